@@ -1,0 +1,372 @@
+#include "engine/sched/scheduler.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/reflect/registry.hpp"
+
+namespace engine {
+
+void Sequence::promise_type::unhandled_exception() {
+    // Game code does not throw; if it does, the sequence ends and says so.
+    log_error("A timed sequence ended with an exception");
+}
+
+void Wait::await_suspend(Sequence::Handle h) const {
+    SequenceRecord* rec = h.promise().record;
+    if (rec && rec->scheduler) rec->scheduler->wait(*rec, *this);
+}
+
+Scheduler::Scheduler(Time& time) : time_(time) {}
+
+Scheduler::~Scheduler() {
+    // Records still queued are owned by the wait lists; frames of live
+    // sequences are destroyed here.
+    auto drop = [](SequenceRecord* r) {
+        if (!r->finished && r->coro) r->coro.destroy();
+        delete r;
+    };
+    for (auto* r : frame_waits_) drop(r);
+    for (auto* r : physics_waits_) drop(r);
+    for (auto* r : load_waits_) drop(r);
+    while (!scaled_waits_.empty()) {
+        drop(scaled_waits_.top().rec);
+        scaled_waits_.pop();
+    }
+    while (!real_waits_.empty()) {
+        drop(real_waits_.top().rec);
+        real_waits_.pop();
+    }
+}
+
+// ---------------------------------------------------------------- timed calls
+
+std::uint32_t Scheduler::alloc_call() {
+    if (!free_calls_.empty()) {
+        std::uint32_t s = free_calls_.back();
+        free_calls_.pop_back();
+        return s;
+    }
+    calls_.emplace_back();
+    return static_cast<std::uint32_t>(calls_.size() - 1);
+}
+
+void Scheduler::free_call(std::uint32_t slot) {
+    Call& c = calls_[slot];
+    c.live = false;
+    ++c.gen;
+    c.owner.reset();
+    c.callback = nullptr;
+    c.behaviour = nullptr;
+    free_calls_.push_back(slot);
+    --live_calls_;
+}
+
+void Scheduler::index_add(std::uint32_t slot) {
+    const Call& c = calls_[slot];
+    if (!c.behaviour) return;
+    by_name_[{c.owner->id, c.name}].push_back(slot);
+}
+
+void Scheduler::index_remove(std::uint32_t slot) {
+    const Call& c = calls_[slot];
+    if (!c.behaviour) return;
+    auto it = by_name_.find({c.owner->id, c.name});
+    if (it == by_name_.end()) return;
+    auto& v = it->second;
+    auto pos = std::find(v.begin(), v.end(), slot);
+    if (pos != v.end()) {
+        *pos = v.back();
+        v.pop_back();
+    }
+    if (v.empty()) by_name_.erase(it);
+}
+
+void Scheduler::invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval) {
+    std::uint32_t slot = alloc_call();
+    Call& c = calls_[slot];
+    c.owner = owner.handle();
+    c.behaviour = &owner;
+    c.op = &op;
+    c.name = name;
+    c.due = time_.now + std::max(0.0, delay);
+    c.interval = interval;
+    c.frame = time_.frame;
+    c.order = ++call_order_;
+    c.live = true;
+    ++live_calls_;
+    index_add(slot);
+    staged_.emplace_back(slot, c.gen);
+}
+
+void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double delay, std::function<void()> fn) {
+    std::uint32_t slot = alloc_call();
+    Call& c = calls_[slot];
+    c.owner = owner;
+    c.behaviour = nullptr;
+    c.op = nullptr;
+    c.callback = std::move(fn);
+    c.name = kNoName;
+    c.due = time_.now + std::max(0.0, delay);
+    c.interval = -1;
+    c.frame = time_.frame;
+    c.order = ++call_order_;
+    c.live = true;
+    ++live_calls_;
+    staged_.emplace_back(slot, c.gen);
+}
+
+void Scheduler::cancel(const Behaviour& owner, NameId name) {
+    auto it = by_name_.find({owner.instance_id(), name});
+    if (it == by_name_.end()) return;
+    for (std::uint32_t slot : it->second) free_call(slot);
+    by_name_.erase(it);
+}
+
+void Scheduler::cancel_all(const Behaviour& owner) {
+    for (auto it = by_name_.begin(); it != by_name_.end();) {
+        if (it->first.first == owner.instance_id()) {
+            for (std::uint32_t slot : it->second) free_call(slot);
+            it = by_name_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Scheduler::is_invoking(const Behaviour& owner, NameId name) const {
+    auto it = by_name_.find({owner.instance_id(), name});
+    return it != by_name_.end() && !it->second.empty() && !owner.is_destroyed();
+}
+
+void Scheduler::push_call(std::uint32_t slot) {
+    const Call& c = calls_[slot];
+    heap_.push(HeapItem{c.due, c.order, slot, c.gen});
+}
+
+void Scheduler::run_due_calls() {
+    // Calls asked for in an earlier frame become eligible now.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < staged_.size(); ++i) {
+        auto [slot, gen] = staged_[i];
+        const Call& c = calls_[slot];
+        if (!c.live || c.gen != gen) continue;
+        if (c.frame < time_.frame)
+            push_call(slot);
+        else
+            staged_[keep++] = staged_[i];
+    }
+    staged_.resize(keep);
+
+    const double now = time_.now + kTimeEpsilon;
+    while (!heap_.empty() && heap_.top().due <= now) {
+        HeapItem item = heap_.top();
+        heap_.pop();
+        Call& c = calls_[item.slot];
+        if (!c.live || c.gen != item.gen) continue;
+        if (!c.owner || !c.owner->target) {
+            index_remove(item.slot);
+            free_call(item.slot);
+            continue;
+        }
+        // Copy what the call needs: the call may schedule more and move calls_.
+        Behaviour* b = c.behaviour;
+        const OpInfo* op = c.op;
+        if (c.interval >= 0) {
+            c.due += std::max(c.interval, 0.0);
+            if (c.due < time_.now) c.due = time_.now;
+            c.frame = time_.frame;
+            c.order = ++call_order_;
+            staged_.emplace_back(item.slot, c.gen);
+            if (op) op->call(*b, Value());
+        } else {
+            std::function<void()> cb = std::move(c.callback);
+            index_remove(item.slot);
+            free_call(item.slot);
+            if (op)
+                op->call(*b, Value());
+            else if (cb)
+                cb();
+        }
+    }
+}
+
+// ------------------------------------------------------------------ sequences
+
+void Scheduler::start(Behaviour& owner, Sequence::Handle coro, NameId name) {
+    if (!coro) return;
+    auto* rec = new SequenceRecord;
+    rec->scheduler = this;
+    rec->coro = coro;
+    rec->owner = &owner;
+    rec->owner_handle = owner.handle();
+    rec->name = name;
+    rec->start_order = ++start_order_;
+    coro.promise().record = rec;
+    owner.sequences_.push_back(rec);
+    ++live_sequences_;
+    resume(*rec);
+}
+
+void Scheduler::resume(SequenceRecord& rec) {
+    rec.running = true;
+    rec.coro.resume();
+    rec.running = false;
+    if (rec.coro.done() || rec.stop_requested) finish(rec);
+}
+
+void Scheduler::finish(SequenceRecord& rec) {
+    if (rec.finished) return;
+    rec.finished = true;
+    rec.coro.destroy();
+    rec.coro = {};
+    if (rec.owner) {
+        auto& list = rec.owner->sequences_;
+        auto pos = std::find(list.begin(), list.end(), &rec);
+        if (pos != list.end()) list.erase(pos);
+    }
+    --live_sequences_;
+    release_if_unqueued(&rec);
+}
+
+void Scheduler::release_if_unqueued(SequenceRecord* rec) {
+    if (rec->finished && !rec->queued && !rec->running) delete rec;
+}
+
+void Scheduler::stop_record(SequenceRecord& rec) {
+    if (rec.finished) return;
+    if (rec.running)
+        rec.stop_requested = true;  // ends as soon as it suspends
+    else
+        finish(rec);
+}
+
+void Scheduler::stop(Behaviour& owner, NameId name) {
+    if (name == kNoName) return;
+    std::vector<SequenceRecord*> list = owner.sequences_;
+    for (auto* r : list)
+        if (r->name == name) stop_record(*r);
+}
+
+void Scheduler::stop_all(Behaviour& owner) {
+    std::vector<SequenceRecord*> list = owner.sequences_;
+    for (auto* r : list) stop_record(*r);
+}
+
+void Scheduler::wait(SequenceRecord& rec, const Wait& w) {
+    rec.queued = true;
+    rec.wait = w.kind;
+    rec.wait_frame = time_.frame;
+    switch (w.kind) {
+        case WaitKind::Scaled:
+            rec.due = time_.now + std::max(0.0, w.seconds);
+            scaled_waits_.push(SeqItem{rec.due, rec.start_order, &rec});
+            break;
+        case WaitKind::Real:
+            rec.due = time_.real_now + std::max(0.0, w.seconds);
+            real_waits_.push(SeqItem{rec.due, rec.start_order, &rec});
+            break;
+        case WaitKind::Frame:
+            frame_waits_.push_back(&rec);
+            break;
+        case WaitKind::Physics:
+            rec.due = static_cast<double>(physics_ticks_);
+            physics_waits_.push_back(&rec);
+            break;
+        case WaitKind::Load:
+            rec.load = w.load;
+            load_waits_.push_back(&rec);
+            break;
+    }
+}
+
+namespace {
+// Moves the records of `list` that pass `ready` into `out`, keeping order.
+template <class F>
+void take_ready(std::vector<SequenceRecord*>& list, std::vector<SequenceRecord*>& out, F ready) {
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (ready(*list[i]))
+            out.push_back(list[i]);
+        else
+            list[keep++] = list[i];
+    }
+    list.resize(keep);
+}
+}  // namespace
+
+void Scheduler::run_due_sequences() {
+    auto& due = due_scratch_;
+    due.clear();
+    const std::int64_t frame = time_.frame;
+    auto drain = [&](auto& heap, double now) {
+        std::vector<SeqItem> later;
+        while (!heap.empty() && heap.top().due <= now + kTimeEpsilon) {
+            SeqItem it = heap.top();
+            heap.pop();
+            if (it.rec->finished || it.rec->wait_frame < frame)
+                due.push_back(it.rec);
+            else
+                later.push_back(it);  // waited during this frame: not before the next
+        }
+        for (auto& it : later) heap.push(it);
+    };
+    take_ready(frame_waits_, due, [&](const SequenceRecord& r) { return r.finished || r.wait_frame < frame; });
+    drain(scaled_waits_, time_.now);
+    drain(real_waits_, time_.real_now);
+    if (due.empty()) return;
+    if (!std::is_sorted(due.begin(), due.end(),
+                        [](auto* a, auto* b) { return a->start_order < b->start_order; }))
+        std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->start_order < b->start_order; });
+
+    // The records stay marked queued until their turn, so a sequence stopped
+    // by one resumed before it is released here and not left dangling.
+    std::vector<SequenceRecord*> batch;
+    batch.swap(due);
+    for (auto* rec : batch) {
+        rec->queued = false;
+        if (rec->finished) {
+            delete rec;
+            continue;
+        }
+        resume(*rec);
+    }
+    batch.clear();
+    if (due.empty()) due.swap(batch);
+}
+
+void Scheduler::run_physics_waiters() {
+    ++physics_ticks_;
+    std::vector<SequenceRecord*> batch;
+    take_ready(physics_waits_, batch, [&](const SequenceRecord& r) {
+        return r.finished || r.due < static_cast<double>(physics_ticks_);
+    });
+    for (auto* rec : batch) {
+        rec->queued = false;
+        if (rec->finished) {
+            delete rec;
+            continue;
+        }
+        resume(*rec);
+    }
+}
+
+void Scheduler::run_load_waiters() {
+    std::vector<SequenceRecord*> batch;
+    const std::int64_t frame = time_.frame;
+    take_ready(load_waits_, batch, [&](const SequenceRecord& r) {
+        return r.finished || (r.wait_frame < frame && (!r.load || r.load->is_done()));
+    });
+    for (auto* rec : batch) {
+        rec->queued = false;
+        rec->load.reset();
+        if (rec->finished) {
+            delete rec;
+            continue;
+        }
+        resume(*rec);
+    }
+}
+
+}  // namespace engine

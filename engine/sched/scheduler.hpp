@@ -1,0 +1,141 @@
+#pragma once
+// Timed calls and timed sequences, run at fixed points of the frame by World.
+//
+// Timed calls fire due-first (ties in the order they were asked for). Anything
+// asked for during a frame is eligible from the next frame on, so a delay
+// shorter than a frame fires on the next frame. A repeating call fires at most
+// once a frame and keeps its rhythm.
+//
+// Sequences that are due resume in the order they were started. Each wait lasts
+// at least one frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/names.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/time.hpp"
+#include "engine/sched/sequence.hpp"
+
+namespace engine {
+
+class Behaviour;
+struct OpInfo;
+class AsyncLoad;
+
+class Scheduler;
+
+struct SequenceRecord {
+    Scheduler* scheduler = nullptr;
+    Sequence::Handle coro;
+    Behaviour* owner = nullptr;
+    std::shared_ptr<Handle> owner_handle;
+    NameId name = kNoName;
+    std::uint64_t start_order = 0;
+    bool running = false;
+    bool stop_requested = false;
+    bool finished = false;  // the coroutine frame is gone (ended or stopped)
+    bool queued = false;    // a wait entry still refers to this record
+    WaitKind wait = WaitKind::Frame;
+    double due = 0;
+    std::int64_t wait_frame = 0;
+    std::shared_ptr<AsyncLoad> load;
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(Time& time);
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Timed calls of a registered operation (interval < 0: once).
+    void invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval);
+    // A timed callback owned by any object (delayed destruction); skipped
+    // once the owner is gone.
+    void invoke_callback(const std::shared_ptr<Handle>& owner, double delay, std::function<void()> fn);
+    void cancel(const Behaviour& owner, NameId name);
+    void cancel_all(const Behaviour& owner);
+    [[nodiscard]] bool is_invoking(const Behaviour& owner, NameId name) const;
+    [[nodiscard]] std::size_t pending_calls() const { return live_calls_; }
+
+    void start(Behaviour& owner, Sequence::Handle coro, NameId name);
+    void stop(Behaviour& owner, NameId name);
+    void stop_all(Behaviour& owner);
+    // Called by a sequence's awaitable as it suspends.
+    void wait(SequenceRecord& rec, const Wait& w);
+    [[nodiscard]] std::size_t live_sequences() const { return live_sequences_; }
+
+    // Frame points (World calls these).
+    void run_due_calls();
+    void run_due_sequences();
+    void run_physics_waiters();
+    void run_load_waiters();
+
+private:
+    struct Call {
+        std::shared_ptr<Handle> owner;
+        Behaviour* behaviour = nullptr;
+        const OpInfo* op = nullptr;
+        std::function<void()> callback;
+        NameId name = kNoName;
+        double due = 0;
+        double interval = -1;
+        std::int64_t frame = 0;
+        std::uint64_t order = 0;
+        std::uint32_t gen = 0;
+        bool live = false;
+    };
+    struct HeapItem {
+        double due;
+        std::uint64_t order;
+        std::uint32_t slot;
+        std::uint32_t gen;
+        bool operator>(const HeapItem& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    struct SeqItem {
+        double due;
+        std::uint64_t order;
+        SequenceRecord* rec;
+        bool operator>(const SeqItem& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const std::pair<std::uint64_t, NameId>& k) const {
+            return std::hash<std::uint64_t>()(k.first * 0x9e3779b97f4a7c15ULL ^ k.second);
+        }
+    };
+
+    std::uint32_t alloc_call();
+    void free_call(std::uint32_t slot);
+    void push_call(std::uint32_t slot);
+    void index_add(std::uint32_t slot);
+    void index_remove(std::uint32_t slot);
+    void resume(SequenceRecord& rec);
+    void finish(SequenceRecord& rec);
+    void release_if_unqueued(SequenceRecord* rec);
+    void stop_record(SequenceRecord& rec);
+
+    Time& time_;
+    std::vector<Call> calls_;
+    std::vector<std::uint32_t> free_calls_;
+    std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<>> heap_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> staged_;  // (slot, gen) not yet in heap_
+    std::unordered_map<std::pair<std::uint64_t, NameId>, std::vector<std::uint32_t>, KeyHash> by_name_;
+    std::uint64_t call_order_ = 0;
+    std::size_t live_calls_ = 0;
+
+    std::uint64_t start_order_ = 0;
+    std::size_t live_sequences_ = 0;
+    std::priority_queue<SeqItem, std::vector<SeqItem>, std::greater<>> scaled_waits_;
+    std::priority_queue<SeqItem, std::vector<SeqItem>, std::greater<>> real_waits_;
+    std::vector<SequenceRecord*> frame_waits_;
+    std::vector<SequenceRecord*> physics_waits_;
+    std::vector<SequenceRecord*> load_waits_;
+    std::vector<SequenceRecord*> due_scratch_;
+    std::uint64_t physics_ticks_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The settings store: integer, float and string keys that survive the process.
+// Reads are served from memory; a write is durable (committed to SQLite in WAL
+// mode) when the call returns, so killing the process never loses an
+// acknowledged write.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Raised for problems the store cannot recover from by itself (an unwritable
+// data folder, a database that cannot be opened even after starting fresh).
+// The message names the file and what went wrong.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SettingsStore {
+public:
+    enum class Kind : std::uint8_t { Int = 0, Float = 1, String = 2 };
+
+    // Opens (creating if needed) the database at `file`. The folder is created
+    // when missing. A corrupt or unreadable database is moved aside to
+    // "<file>.corrupt-<timestamp>" and a fresh one is started; the move is
+    // reported through `notices()`. Throws StoreError when the folder cannot be
+    // created or written.
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+    // A store that lives only in memory (nothing touches the disk).
+    static std::unique_ptr<SettingsStore> open_in_memory();
+
+    // The player's database: $XDG_DATA_HOME/mechcity/settings.db, falling back
+    // to ~/.local/share/mechcity/settings.db.
+    static std::filesystem::path default_path();
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // A key holds one value of one kind; writing another kind replaces it.
+    // Reading a key of another kind (or an unwritten key) gives the default.
+    [[nodiscard]] bool has_key(std::string_view key) const;
+    [[nodiscard]] std::int32_t get_int(std::string_view key, std::int32_t def = 0) const;
+    [[nodiscard]] float get_float(std::string_view key, float def = 0.0f) const;
+    [[nodiscard]] std::string get_string(std::string_view key, std::string_view def = {}) const;
+    [[nodiscard]] std::optional<Kind> kind_of(std::string_view key) const;
+
+    // Durable when they return. Throws StoreError when the write fails (disk
+    // full, file removed); the in-memory value is left unchanged then.
+    void set_int(std::string_view key, std::int32_t value);
+    void set_float(std::string_view key, float value);
+    void set_string(std::string_view key, std::string_view value);
+    void delete_key(std::string_view key);
+    void delete_all();
+
+    // Every key currently held, sorted.
+    [[nodiscard]] std::vector<std::string> keys() const;
+    // Messages about recoveries made while opening (a corrupt file moved aside).
+    [[nodiscard]] const std::vector<std::string>& notices() const;
+    [[nodiscard]] const std::filesystem::path& path() const;
+
+private:
+    struct Impl;
+    explicit SettingsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
