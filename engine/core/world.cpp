@@ -154,11 +154,35 @@ void World::activate_built(const std::vector<GameObject*>& roots) {
 }
 
 void World::discard_built(const std::vector<GameObject*>& roots) {
+    // These never ran a moment: free them now, leaving the frame's other
+    // pending destruction alone.
     for (auto* g : roots) {
         if (!g) continue;
-        destroy(*g);
+        mark_destroyed(*g);
+        free_tree(*g);
     }
-    free_destroyed();
+}
+
+void World::free_tree(GameObject& g) {
+    if (Transform* p = g.transform_->parent_) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), g.transform_), ch.end());
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &g), roots_.end());
+    }
+    std::vector<GameObject*> nodes;
+    collect(g, true, nodes);
+    // Children first so no freed parent is read while freeing.
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        GameObject* n = *it;
+        std::size_t idx = n->storage_index_;
+        std::size_t last = objects_.size() - 1;
+        if (idx != last) {
+            std::swap(objects_[idx], objects_[last]);
+            objects_[idx]->storage_index_ = idx;
+        }
+        objects_.pop_back();
+    }
 }
 
 // --------------------------------------------------------------- tick lists
@@ -284,6 +308,7 @@ void World::step(double frame_seconds) {
         tasks.swap(posted_);
     }
     for (auto& t : tasks) t();
+    input_.begin_frame();
     for (auto* s : systems_) s->frame_begin();
     // 2. start
     run_starts();
@@ -417,27 +442,7 @@ void World::free_destroyed() {
         if (!under_destroyed && std::find(tops.begin(), tops.end(), g) == tops.end()) tops.push_back(g);
     }
     destroy_queue_.clear();
-    for (GameObject* g : tops) {
-        if (Transform* p = g->transform_->parent_) {
-            auto& ch = p->children_;
-            ch.erase(std::remove(ch.begin(), ch.end(), g->transform_), ch.end());
-        } else {
-            roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
-        }
-        std::vector<GameObject*> nodes;
-        collect(*g, true, nodes);
-        // Children first so no freed parent is read while freeing.
-        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-            GameObject* n = *it;
-            std::size_t idx = n->storage_index_;
-            std::size_t last = objects_.size() - 1;
-            if (idx != last) {
-                std::swap(objects_[idx], objects_[last]);
-                objects_[idx]->storage_index_ = idx;
-            }
-            objects_.pop_back();
-        }
-    }
+    for (GameObject* g : tops) free_tree(*g);
 }
 
 void World::collect(const GameObject& g, bool include_inactive, std::vector<GameObject*>& out) const {

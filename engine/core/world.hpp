@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -147,6 +148,7 @@ public:
     [[nodiscard]] const Time& time() const { return time_; }
     void set_time_scale(double s) { time_.scale = s < 0 ? 0 : s; }
     [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] Log& log() { return log_; }
     [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
     // Runs `fn` on the game thread at the start of the next frame; safe to
@@ -221,6 +223,7 @@ private:
     void run_physics();
     void finish_frame();
     void free_destroyed();
+    void free_tree(GameObject& g);
     std::string swap_scene(const std::string& name, const std::shared_ptr<void>& prepared);
     void advance_async_loads();
     void collect(const GameObject& g, bool include_inactive, std::vector<GameObject*>& out) const;
@@ -228,6 +231,7 @@ private:
 
     Time time_;
     Random random_;
+    Input input_;
     Log log_;
     Scheduler scheduler_;
     World* previous_current_ = nullptr;
@@ -262,6 +266,7 @@ private:
 inline World& world() { return *World::current(); }
 inline const Time& time() { return World::current()->time(); }
 inline Random& random() { return World::current()->random(); }
+inline Input& input() { return World::current()->input(); }
 inline void destroy(GameObject& obj) { World::current()->destroy(obj); }
 inline void destroy(GameObject& obj, double delay) { World::current()->destroy(obj, delay); }
 

@@ -1,6 +1,8 @@
 // Registration of the engine's own component types.
 #include "engine/core/game_object.hpp"
 #include "engine/reflect/registry.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 
 namespace engine {
 
@@ -27,6 +29,8 @@ void register_engine_types() {
         t.property<bool>("enabled", [](const Behaviour& b) { return b.enabled(); },
                          [](Behaviour& b, bool on) { b.set_enabled(on); });
     });
+    r.add<Button, Behaviour>("Button");
+    r.add<Text, Behaviour>("Text");
 }
 
 }  // namespace engine

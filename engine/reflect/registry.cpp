@@ -56,7 +56,9 @@ std::string FieldType::describe() const {
             if (ref_is_object) return "object reference";
             return "reference to " + (component_type() ? component_type()->name : std::string("component"));
         case Value::Kind::Asset: return std::string(to_string(asset_kind)) + " asset";
-        case Value::Kind::List: return "array of " + (element ? element->describe() : std::string("values"));
+        case Value::Kind::List:
+            if (is_binding) return "binding";
+            return "array of " + (element ? element->describe() : std::string("values"));
         case Value::Kind::Int: return is_enum ? "int (enum)" : "int";
         default: return to_string(kind);
     }

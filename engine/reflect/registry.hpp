@@ -38,6 +38,7 @@ struct FieldType {
     // For List: the element type.
     std::shared_ptr<const FieldType> element;
     bool is_enum = false;
+    bool is_binding = false;
 
     [[nodiscard]] std::string describe() const;
     [[nodiscard]] const TypeInfo* component_type() const { return ref_type ? *ref_type : nullptr; }

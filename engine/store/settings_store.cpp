@@ -31,10 +31,12 @@ constexpr int kSchemaVersion = 1;
 // Floats are kept as their 32-bit pattern in `number`, not as REAL: SQLite
 // turns NaN into NULL and may store an integral REAL as an integer, which
 // drops the sign of -0.0. The bit pattern reads back exactly.
+// No CHECK on `kind`: it makes every UPSERT open a statement journal, which
+// doubled the cost of a write. Rows are validated when loaded instead.
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
-    " kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
+    " kind INTEGER NOT NULL,"
     " number INTEGER,"
     " text TEXT"
     ") WITHOUT ROWID";

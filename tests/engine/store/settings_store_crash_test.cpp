@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -23,7 +24,12 @@ namespace fs = std::filesystem;
 using Kind = SettingsStore::Kind;
 
 constexpr int kRounds = 30;
+// Rounds share a database in groups, so kills also land on files holding
+// earlier rounds' data, while opening (which reads everything) stays quick.
+constexpr int kRoundsPerFile = 10;
 constexpr int kKeysPerRound = 2000;
+// Far enough to span several WAL checkpoints in one round.
+constexpr int kLatestKill = 1200;
 
 std::string key_for(int round, int i) { return "r" + std::to_string(round) + "/k" + std::to_string(i); }
 
@@ -110,12 +116,15 @@ std::size_t check_round(const SettingsStore& store, int round, int acked) {
 
 TEST(SettingsStoreCrash, KillingTheWriterNeverLosesOrCorruptsAnAcknowledgedWrite) {
     store_test::TempDir dir;
-    const fs::path file = dir / "settings.db";
     std::mt19937 rng(0x5eed);
     std::vector<int> acked_in_round;
+    const auto file_of = [&](int round) {
+        return dir / ("settings-" + std::to_string(round / kRoundsPerFile) + ".db");
+    };
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path file = file_of(round);
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         std::fflush(nullptr);
@@ -130,7 +139,7 @@ TEST(SettingsStoreCrash, KillingTheWriterNeverLosesOrCorruptsAnAcknowledgedWrite
         // Some kills land while the writer is still opening (and recovering
         // from the last kill); the rest part-way through its writes.
         const bool early = rng() % 6 == 0;
-        const int wait_for = early ? 0 : static_cast<int>(rng() % (kKeysPerRound * 9 / 10));
+        const int wait_for = early ? 0 : static_cast<int>(rng() % kLatestKill);
         const auto extra = std::chrono::microseconds(rng() % (early ? 5000 : 1000));
         int acked = 0;
         read_acks(fds[0], acked, wait_for);
@@ -150,15 +159,18 @@ TEST(SettingsStoreCrash, KillingTheWriterNeverLosesOrCorruptsAnAcknowledgedWrite
         const auto store = SettingsStore::open(file);
         ASSERT_TRUE(store->notices().empty()) << store->notices().front();
         check_round(*store, round, acked);
+        if (HasFailure()) return;
     }
-    const auto store = SettingsStore::open(file);
-    ASSERT_TRUE(store->notices().empty()) << store->notices().front();
-    std::size_t present = 0;
-    for (int r = 0; r < kRounds; ++r) {
-        SCOPED_TRACE("round " + std::to_string(r) + ", checked again at the end");
-        present += check_round(*store, r, acked_in_round[r]);
+    for (int first = 0; first < kRounds; first += kRoundsPerFile) {
+        const auto store = SettingsStore::open(file_of(first));
+        ASSERT_TRUE(store->notices().empty()) << store->notices().front();
+        std::size_t present = 0;
+        for (int r = first; r < std::min(kRounds, first + kRoundsPerFile); ++r) {
+            SCOPED_TRACE("round " + std::to_string(r) + ", checked again at the end");
+            present += check_round(*store, r, acked_in_round[r]);
+        }
+        EXPECT_EQ(store->keys().size(), present) << "keys nobody wrote";
     }
-    EXPECT_EQ(store->keys().size(), present) << "keys nobody wrote";
 
     std::size_t mid_write_kills = 0;
     for (int a : acked_in_round) mid_write_kills += (a > 0 && a < kKeysPerRound) ? 1 : 0;

@@ -29,6 +29,7 @@ using Kind = SettingsStore::Kind;
 // is repeated after a reopen, so what was acknowledged is what comes back.
 
 enum class Backend { Memory, File };
+void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Memory ? "Memory" : "File"); }
 
 class SettingsStoreBehaviour : public ::testing::TestWithParam<Backend> {
 protected:
@@ -235,6 +236,8 @@ struct UnwritableCase {
     std::function<fs::path(const TempDir&)> make;
 };
 
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsStoreUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(SettingsStoreUnwritable, OpenThrowsNamingThePath) {
@@ -336,6 +339,8 @@ struct CorruptCase {
     std::function<void(const TempDir&, const fs::path& file)> make;
     const char* reason;  // expected in the notice
 };
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsStoreCorrupt : public ::testing::TestWithParam<CorruptCase> {
 protected:
@@ -529,6 +534,8 @@ struct FailedWriteCase {
     // reaches the journal before the failure.
     std::uintmax_t headroom = 0;
 };
+
+void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsStoreFailedWrite : public ::testing::TestWithParam<FailedWriteCase> {};
 

@@ -1,0 +1,222 @@
+#include "engine/data/content.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.hpp"
+#include "engine/data/scene_builder.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+std::string read_file(const fs::path& p, std::string& error) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        error = p.string() + ": cannot be read";
+        return {};
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+bool parse_json(const std::string& file, const std::string& text, json& out, std::string& error) {
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        // Turn the byte offset into a line and column a person can find.
+        std::size_t line = 1, col = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        auto pos = what.find("parse error");
+        error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON (" +
+                (pos == std::string::npos ? what : what.substr(pos)) + ")";
+        return false;
+    }
+}
+
+// A template: parsed on first use, then built as often as it is spawned.
+struct ContentLibrary::TemplateEntry : Template {
+    TemplateEntry(std::string name, fs::path file, ContentLibrary& lib)
+        : Template(std::move(name)), file_(std::move(file)), lib_(&lib) {}
+
+    GameObject* build(World& world, Transform* parent, std::string& error) const override {
+        if (!parsed_ && !parse(error)) return nullptr;
+        if (!error_.empty()) {
+            error = error_;
+            return nullptr;
+        }
+        SceneBuilder b(world, *lib_, file_.string(), SceneBuilder::Mode::Template);
+        GameObject* root = b.build_template(data_, parent);
+        if (!root) error = b.error();
+        return root;
+    }
+
+    bool parse(std::string& error) const {
+        parsed_ = true;
+        std::string text = read_file(file_, error_);
+        if (error_.empty()) parse_json(file_.string(), text, data_, error_);
+        error = error_;
+        return error_.empty();
+    }
+
+    fs::path file_;
+    ContentLibrary* lib_;
+    mutable bool parsed_ = false;
+    mutable json data_;
+    mutable std::string error_;
+};
+
+ContentLibrary::ContentLibrary(fs::path root) : root_(std::move(root)) {
+    std::error_code ec;
+    fs::path build = root_ / "build.json";
+    if (fs::exists(build, ec)) {
+        std::string text = read_file(build, error_);
+        json j;
+        if (error_.empty() && parse_json(build.string(), text, j, error_)) {
+            if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+                error_ = build.string() + ": \"scenes\": expected an array of scene names";
+            } else {
+                for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
+                    const auto& s = j["scenes"][i];
+                    if (!s.is_string()) {
+                        error_ = build.string() + ": \"scenes\"[" + std::to_string(i) + "]: expected a scene name";
+                        build_list_.clear();
+                        break;
+                    }
+                    build_list_.push_back(s.get<std::string>());
+                }
+            }
+        }
+    }
+    if (fs::is_directory(root_ / "templates", ec)) {
+        for (auto& e : fs::directory_iterator(root_ / "templates", ec)) {
+            if (e.path().extension() != ".json") continue;
+            std::string name = e.path().stem().string();
+            templates_[name] = std::make_shared<TemplateEntry>(name, e.path(), *this);
+        }
+    }
+    static const std::pair<AssetKind, const char*> kinds[] = {
+        {AssetKind::Sprite, "sprites"}, {AssetKind::Sound, "sounds"}, {AssetKind::Material, "materials"},
+        {AssetKind::Animation, "animations"}};
+    for (auto& [kind, folder] : kinds) {
+        fs::path dir = root_ / "assets" / folder;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto& e : fs::directory_iterator(dir, ec))
+            if (e.is_regular_file()) asset_files_[{kind, e.path().stem().string()}] = e.path();
+    }
+}
+
+ContentLibrary::~ContentLibrary() = default;
+
+std::vector<std::string> ContentLibrary::scene_names() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(root_ / "scenes", ec)) return out;
+    for (auto& e : fs::directory_iterator(root_ / "scenes", ec))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> ContentLibrary::template_names() const {
+    std::vector<std::string> out;
+    for (auto& [n, t] : templates_) out.push_back(n);
+    return out;
+}
+
+std::shared_ptr<const Template> ContentLibrary::find_template(const std::string& name, std::string* error) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        if (error) *error = "no template \"" + name + "\" in " + (root_ / "templates").string();
+        return nullptr;
+    }
+    return it->second;
+}
+
+std::shared_ptr<const Asset> ContentLibrary::find_asset(AssetKind kind, const std::string& name, std::string* error) {
+    if (kind == AssetKind::Template) return find_template(name, error);
+    auto key = std::make_pair(kind, name);
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    auto f = asset_files_.find(key);
+    if (f == asset_files_.end()) {
+        if (error) *error = std::string("no ") + to_string(kind) + " \"" + name + "\" in " + (root_ / "assets").string();
+        return nullptr;
+    }
+    std::shared_ptr<const Asset> a;
+    switch (kind) {
+        case AssetKind::Sprite: a = std::make_shared<Sprite>(name, f->second); break;
+        case AssetKind::Sound: a = std::make_shared<AudioClip>(name, f->second); break;
+        case AssetKind::Material: a = std::make_shared<Material>(name, f->second); break;
+        default: a = std::make_shared<FileAsset>(kind, name, f->second); break;
+    }
+    assets_[key] = a;
+    return a;
+}
+
+std::string ContentLibrary::scene_at(int index) const {
+    if (index < 0 || index >= static_cast<int>(build_list_.size())) return {};
+    return build_list_[static_cast<std::size_t>(index)];
+}
+
+namespace {
+struct PreparedScene {
+    std::string file;
+    json data;
+};
+}  // namespace
+
+std::string ContentLibrary::prepare_scene(const std::string& name, std::shared_ptr<void>& prepared) {
+    // Names come from data and scripts: keep them inside the scenes folder.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos)
+        return "\"" + name + "\" is not a scene name";
+    fs::path file = root_ / "scenes" / (name + ".json");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return file.string() + ": no such scene";
+    std::string err;
+    std::string text = read_file(file, err);
+    if (!err.empty()) return err;
+    auto p = std::make_shared<PreparedScene>();
+    p->file = file.string();
+    if (!parse_json(p->file, text, p->data, err)) return err;
+    prepared = p;
+    return {};
+}
+
+std::string ContentLibrary::build_scene(World& world, const std::shared_ptr<void>& prepared,
+                                        std::vector<GameObject*>& roots) {
+    auto* p = static_cast<PreparedScene*>(prepared.get());
+    if (!p) return "nothing prepared";
+    SceneBuilder b(world, *this, p->file, SceneBuilder::Mode::Scene);
+    if (!b.build_scene(p->data, roots)) return b.error();
+    return {};
+}
+
+std::string ContentLibrary::build_scene_text(World& world, const std::string& file, const std::string& text,
+                                             std::vector<GameObject*>& roots) {
+    json data;
+    std::string err;
+    if (!parse_json(file, text, data, err)) return err;
+    World::BuildScope scope(world);
+    SceneBuilder b(world, *this, file, SceneBuilder::Mode::Scene);
+    if (!b.build_scene(data, roots)) return b.error();
+    return {};
+}
+
+}  // namespace engine
