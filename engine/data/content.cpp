@@ -31,6 +31,10 @@ bool parse_json(const std::string& file, const std::string& text, json& out, std
     try {
         out = json::parse(text);
         return true;
+    } catch (const json::out_of_range& e) {
+        // A number that does not fit a double, for instance.
+        error = file + ": malformed JSON (" + std::string(e.what()) + ")";
+        return false;
     } catch (const json::parse_error& e) {
         // Turn the byte offset into a line and column a person can find.
         std::size_t line = 1, col = 1;

@@ -1,5 +1,6 @@
 #include "engine/data/scene_builder.hpp"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/world.hpp"
@@ -147,7 +148,7 @@ GameObject* SceneBuilder::build_object(const json& node, Transform* parent, cons
         !opt("survives", vt::boolean, vt::boolean, "bool") || !opt("components", vt::array, vt::array, "array") ||
         !opt("children", vt::array, vt::array, "array"))
         return nullptr;
-    if (node.contains("layer") && (node["layer"].get<long long>() < 0 || node["layer"].get<long long>() > 31)) {
+    if (node.contains("layer") && (node["layer"].get<double>() < 0 || node["layer"].get<double>() > 31)) {
         fail(path, "\"layer\": expected 0..31");
         return nullptr;
     }
@@ -345,16 +346,18 @@ bool SceneBuilder::convert(const json& j, const FieldType& type, GameObject& own
             if (!j.is_boolean()) return expected("bool");
             out = Value(j.get<bool>());
             return true;
-        case Value::Kind::Int:
-            if (j.is_number_integer()) {
-                out = Value(static_cast<std::int64_t>(j.get<long long>()));
-                return true;
+        case Value::Kind::Int: {
+            if (!j.is_number()) return expected("int");
+            // Whole numbers within 32 bits; 3.0 counts as 3.
+            double d = j.get<double>();
+            if (d != std::floor(d)) return expected("int");
+            if (d < -2147483648.0 || d > 2147483647.0) {
+                err = "int out of range (" + j.dump() + ")";
+                return false;
             }
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                out = Value(static_cast<std::int64_t>(j.get<double>()));
-                return true;
-            }
-            return expected("int");
+            out = Value(static_cast<std::int64_t>(j.is_number_float() ? static_cast<long long>(d) : j.get<long long>()));
+            return true;
+        }
         case Value::Kind::Float:
             if (!j.is_number()) return expected("float");
             out = Value(j.get<double>());

@@ -11,6 +11,7 @@
 //       t.static_ref("instance", &Spinner::instance);
 //   }
 //   registry().add<Spinner>("Spinner");
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -117,11 +118,13 @@ struct ValueTraits<int> {
     static Value to(int v) { return Value(v); }
     static bool from(const Value& v, int& out) {
         if (v.kind() == Value::Kind::Int) {
+            if (v.as_int() < INT32_MIN || v.as_int() > INT32_MAX) return false;
             out = static_cast<int>(v.as_int());
             return true;
         }
         // A whole float converts (data written as 3.0).
-        if (v.kind() == Value::Kind::Float && v.as_number() == static_cast<double>(static_cast<int>(v.as_number()))) {
+        if (v.kind() == Value::Kind::Float && v.as_number() >= INT32_MIN && v.as_number() <= INT32_MAX &&
+            v.as_number() == static_cast<double>(static_cast<int>(v.as_number()))) {
             out = static_cast<int>(v.as_number());
             return true;
         }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -100,9 +101,9 @@ void check_rc(sqlite3* db, int rc, const fs::path& file, const char* doing) {
     fail(file, std::string(doing) + ": " + sqlite3_errmsg(db));
 }
 
-Stmt prepare(sqlite3* db, const char* sql, const fs::path& file) {
+Stmt prepare(sqlite3* db, const char* sql, const fs::path& file, bool kept = false) {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc = sqlite3_prepare_v3(db, sql, -1, kept ? SQLITE_PREPARE_PERSISTENT : 0, &raw, nullptr);
     Stmt stmt(raw);
     if (rc != SQLITE_OK) check_rc(db, rc, file, "reading the database");
     return stmt;
@@ -371,6 +372,11 @@ struct SettingsStore::Impl {
     Stmt upsert;
     Stmt remove;
     Stmt remove_all;
+    // The file as opened. SQLite keeps writing through its open descriptor
+    // after the file is deleted or replaced, and those writes would be lost.
+    // Absolute, so a later change of working folder cannot fool the check.
+    fs::path absolute_file;
+    std::optional<std::pair<dev_t, ino_t>> identity;
 
     void close() {
         upsert.reset();
@@ -384,15 +390,21 @@ struct SettingsStore::Impl {
                          "INSERT INTO settings (key, kind, number, text) VALUES (?1, ?2, ?3, ?4)"
                          " ON CONFLICT (key) DO UPDATE SET"
                          " kind = excluded.kind, number = excluded.number, text = excluded.text",
-                         file);
-        remove = prepare(db.get(), "DELETE FROM settings WHERE key = ?1", file);
-        remove_all = prepare(db.get(), "DELETE FROM settings", file);
+                         file, true);
+        remove = prepare(db.get(), "DELETE FROM settings WHERE key = ?1", file, true);
+        remove_all = prepare(db.get(), "DELETE FROM settings", file, true);
     }
 
     // Each statement runs in autocommit mode: one small transaction per write.
     // `what` builds the error's wording only when a write fails.
     template <class What>
     void run(sqlite3_stmt* s, const What& what) {
+        if (identity) {
+            struct stat st {};
+            if (::stat(absolute_file.c_str(), &st) != 0 || std::pair(st.st_dev, st.st_ino) != *identity) {
+                fail(file, what() + ": the database file was removed or replaced since it was opened");
+            }
+        }
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) {
             sqlite3_reset(s);
@@ -468,6 +480,13 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
             exec(db, "PRAGMA synchronous=NORMAL", file, "configuring the database");
             if (found.fresh) create_schema(db, file);
 
+            std::error_code ec;
+            impl->absolute_file = fs::absolute(file, ec);
+            struct stat st {};
+            if (ec || ::stat(impl->absolute_file.c_str(), &st) != 0) {
+                fail(file, "cannot find the file just opened");
+            }
+            impl->identity = std::pair(st.st_dev, st.st_ino);
             impl->values = std::move(found.values);
             impl->prepare_statements();
             return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
@@ -489,7 +508,11 @@ std::unique_ptr<SettingsStore> SettingsStore::open_in_memory() {
     impl->db.reset(raw);
     if (rc != SQLITE_OK) throw StoreError("settings store in memory: cannot open");
     create_schema(impl->db.get(), ":memory:");
-    impl->prepare_statements();
+    try {
+        impl->prepare_statements();
+    } catch (const Unusable& bad) {
+        throw StoreError("settings store in memory: " + bad.reason);
+    }
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 

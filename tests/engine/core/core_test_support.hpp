@@ -31,13 +31,17 @@ public:
     std::string label = "t";
     int awakes = 0, enables = 0, disables = 0, starts = 0, updates = 0, lates = 0, fixeds = 0, destroys = 0;
     int marks = 0;
-    // Runs inside the frame tick, after the tick is logged (to act mid-frame).
-    std::function<void(Trace&)> on_update;
+    // Run after the moment is logged, to act from inside the frame.
+    std::function<void(Trace&)> on_start, on_update;
 
     void awake() override { ++awakes; say("awake"); }
     void on_enable() override { ++enables; say("enable"); }
     void on_disable() override { ++disables; say("disable"); }
-    void start() override { ++starts; say("start"); }
+    void start() override {
+        ++starts;
+        say("start");
+        if (on_start) on_start(*this);
+    }
     void update() override {
         ++updates;
         say("update");

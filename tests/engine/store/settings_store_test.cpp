@@ -527,12 +527,13 @@ Snapshot snapshot(const SettingsStore& s) {
     return out;
 }
 
+// A fault is set up by `make_fault` and lasts as long as the object it returns.
 struct FailedWriteCase {
     const char* name;
+    std::function<std::shared_ptr<void>(const TempDir&, const fs::path& file)> make_fault;
     std::function<void(SettingsStore&)> write;
-    // Room left before the disk is full; with some, part of the transaction
-    // reaches the journal before the failure.
-    std::uintmax_t headroom = 0;
+    // Whether the store works again once the fault is gone.
+    bool recovers = true;
 };
 
 void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
@@ -541,23 +542,23 @@ class SettingsStoreFailedWrite : public ::testing::TestWithParam<FailedWriteCase
 
 TEST_P(SettingsStoreFailedWrite, ThrowsAndLeavesEveryValueAsItWas) {
     TempDir dir;
-    const fs::path file = dir / "settings.db";
+    const fs::path file = dir / "data/settings.db";
     auto store = SettingsStore::open(file);
     store->set_int("volume", 8);
     store->set_float("gamma", 1.25f);
     store->set_string("name", "pilot");
     const Snapshot before = snapshot(*store);
-    fs::path wal = file;
-    wal += "-wal";
-    ASSERT_TRUE(fs::exists(wal));
 
     {
-        FileSizeCap cap(fs::file_size(wal) + GetParam().headroom);
+        const auto fault = GetParam().make_fault(dir, file);
         EXPECT_THROW(GetParam().write(*store), StoreError);
+        EXPECT_EQ(snapshot(*store), before);
     }
-    EXPECT_EQ(snapshot(*store), before);
-
-    // The store recovers once the disk has room again.
+    if (!GetParam().recovers) {
+        EXPECT_THROW(store->set_int("later", 1), StoreError);
+        EXPECT_EQ(snapshot(*store), before);
+        return;
+    }
     store->set_int("later", 1);
     store.reset();
     store = SettingsStore::open(file);
@@ -566,16 +567,45 @@ TEST_P(SettingsStoreFailedWrite, ThrowsAndLeavesEveryValueAsItWas) {
     EXPECT_EQ(snapshot(*store), expected);
 }
 
+// The journal cannot grow past its current size plus `headroom`; with some
+// headroom part of the transaction reaches the journal before the failure.
+auto disk_full(std::uintmax_t headroom = 0) {
+    return [headroom](const TempDir&, const fs::path& file) -> std::shared_ptr<void> {
+        fs::path wal = file;
+        wal += "-wal";
+        return std::make_shared<FileSizeCap>(fs::file_size(wal) + headroom);
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsStoreFailedWrite,
-    ::testing::Values(FailedWriteCase{"OverwriteInt", [](SettingsStore& s) { s.set_int("volume", 3); }},
-                      FailedWriteCase{"ChangeKind", [](SettingsStore& s) { s.set_string("gamma", "high"); }},
-                      FailedWriteCase{"NewKey", [](SettingsStore& s) { s.set_float("new", 1.0f); }},
-                      FailedWriteCase{"LongStringPartlyWritten",
-                                      [](SettingsStore& s) { s.set_string("name", std::string(100'000, 'n')); },
-                                      3 * 4120},
-                      FailedWriteCase{"DeleteKey", [](SettingsStore& s) { s.delete_key("name"); }},
-                      FailedWriteCase{"DeleteAll", [](SettingsStore& s) { s.delete_all(); }}),
+    ::testing::Values(
+        FailedWriteCase{"DiskFullOverwriteInt", disk_full(), [](SettingsStore& s) { s.set_int("volume", 3); }},
+        FailedWriteCase{"DiskFullChangeKind", disk_full(), [](SettingsStore& s) { s.set_string("gamma", "high"); }},
+        FailedWriteCase{"DiskFullNewKey", disk_full(), [](SettingsStore& s) { s.set_float("new", 1.0f); }},
+        FailedWriteCase{"DiskFullLongStringPartlyWritten", disk_full(3 * 4120),
+                        [](SettingsStore& s) { s.set_string("name", std::string(100'000, 'n')); }},
+        FailedWriteCase{"DiskFullDeleteKey", disk_full(), [](SettingsStore& s) { s.delete_key("name"); }},
+        FailedWriteCase{"DiskFullDeleteAll", disk_full(), [](SettingsStore& s) { s.delete_all(); }},
+        FailedWriteCase{"FileRemoved",
+                        [](const TempDir&, const fs::path& file) -> std::shared_ptr<void> {
+                            fs::remove(file);
+                            return nullptr;
+                        },
+                        [](SettingsStore& s) { s.set_int("volume", 3); }, false},
+        FailedWriteCase{"FolderRemoved",
+                        [](const TempDir& d, const fs::path&) -> std::shared_ptr<void> {
+                            fs::remove_all(d / "data");
+                            return nullptr;
+                        },
+                        [](SettingsStore& s) { s.delete_key("name"); }, false},
+        FailedWriteCase{"FileReplaced",
+                        [](const TempDir& d, const fs::path& file) -> std::shared_ptr<void> {
+                            write_file(d / "other.db", "");
+                            fs::rename(d / "other.db", file);
+                            return nullptr;
+                        },
+                        [](SettingsStore& s) { s.set_string("name", "ace"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
