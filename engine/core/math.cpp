@@ -105,9 +105,11 @@ Quat Quat::from_to(Vec3 from, Vec3 to) {
 }
 
 float angle_between(Quat a, Quat b) {
-    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    d = std::min(d, 1.0f);
-    return 2.0f * std::acos(d) * kRad2Deg;
+    // From the relative rotation with atan2: acos of a dot product near 1
+    // cannot resolve small angles in float (equal rotations read ~0.05 deg).
+    Quat r = a.inverse() * b;
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * kRad2Deg;
 }
 
 Quat slerp(Quat a, Quat b, float t) {

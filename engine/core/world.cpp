@@ -24,6 +24,9 @@ World::~World() {
     // Run the destroyed moments of everything still alive, then free.
     for (auto* r : std::vector<GameObject*>(roots_)) destroy(*r);
     free_destroyed();
+    // Systems go after the objects that used them.
+    systems_.clear();
+    owned_systems_.clear();
     if (g_current == this) g_current = previous_current_;
 }
 

@@ -157,6 +157,25 @@ public:
     void add_system(System* s);
     void remove_system(System* s);
     [[nodiscard]] const std::vector<System*>& systems() const { return systems_; }
+    // The world's system of type T, created (and owned by the world) on first
+    // use; components reach physics, navigation, audio and the like this way.
+    template <class T>
+    T& system() {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return *t;
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        owned_systems_.push_back(std::move(owned));
+        add_system(&ref);
+        return ref;
+    }
+    // The system of type T if there is one.
+    template <class T>
+    T* find_system() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
 
     // --- scenes
     void set_scene_source(SceneSource* source) { source_ = source; }
@@ -248,6 +267,7 @@ private:
 
     double physics_accumulator_ = 0;
     std::vector<System*> systems_;
+    std::vector<std::unique_ptr<System>> owned_systems_;
 
     std::mutex post_mutex_;
     std::vector<std::function<void()>> posted_;

@@ -78,7 +78,13 @@ struct KeyHash {
 };
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+// Built by appending: GCC 12 gives a false -Wrestrict for "'" + s + "'".
+std::string quoted(const fs::path& p) {
+    std::string out = "'";
+    out += p.native();
+    out += '\'';
+    return out;
+}
 
 [[noreturn]] void fail(const fs::path& file, const std::string& what) {
     throw StoreError("settings store " + quoted(file) + ": " + what);

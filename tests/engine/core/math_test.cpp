@@ -94,6 +94,20 @@ TEST(MathQuat, BuildersMapDirectionsAsNamed) {
     EXPECT_GT((Quat::look_rotation({1, 0.2f, 0}) * Vec3::up()).y, 0.9f);
 }
 
+TEST(MathQuat, AngleBetweenRotationsResolvesSmallAngles) {
+    // Game code compares against small thresholds ("close enough to aim").
+    const Vec3 eulers[] = {{0, 0, 0}, {30, 60, 45}, {90, 0, 0}, {10, 200, 300}};
+    for (Vec3 e : eulers) {
+        SCOPED_TRACE(to_string(e));
+        const Quat q = Quat::euler(e);
+        EXPECT_LT(angle_between(q, q), 1e-3f);
+        EXPECT_NEAR(angle_between(q, q * Quat::angle_axis(0.01f, Vec3::up())), 0.01f, 2e-3f);
+        EXPECT_NEAR(angle_between(q, q * Quat::angle_axis(170, Vec3::right())), 170.0f, 0.01f);
+        // q and -q are the same rotation.
+        EXPECT_LT(angle_between(q, Quat{-q.x, -q.y, -q.z, -q.w}), 1e-3f);
+    }
+}
+
 TEST(MathQuat, SlerpAndRotateTowardsStopAtTheTarget) {
     const Quat a = Quat::euler(0, 0, 0);
     const Quat b = Quat::euler(0, 120, 0);

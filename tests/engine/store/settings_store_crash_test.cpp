@@ -31,7 +31,7 @@ constexpr int kKeysPerRound = 2000;
 // Far enough to span several WAL checkpoints in one round.
 constexpr int kLatestKill = 1200;
 
-std::string key_for(int round, int i) { return "r" + std::to_string(round) + "/k" + std::to_string(i); }
+std::string key_for(int round, int i) { return store_test::numbered("r", round) + store_test::numbered("/k", i); }
 
 // What the writer means to store under key (round, i): every kind, strings
 // of many lengths, now and then one long enough to need overflow pages.

@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using store_test::numbered;
 using store_test::read_file;
 using store_test::TempDir;
 using store_test::write_file;
@@ -141,23 +142,23 @@ TEST_P(SettingsStoreBehaviour, ValuesRoundTripBitForBit) {
         std::string(200'000, 'x'),  // spills over many database pages
         "'); DROP TABLE settings; --",
     };
-    for (std::size_t i = 0; i < floats.size(); ++i) store().set_float("f" + std::to_string(i), floats[i]);
-    for (std::size_t i = 0; i < ints.size(); ++i) store().set_int("i" + std::to_string(i), ints[i]);
-    for (std::size_t i = 0; i < strings.size(); ++i) store().set_string("s" + std::to_string(i), strings[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i) store().set_float(numbered("f", i), floats[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i) store().set_int(numbered("i", i), ints[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i) store().set_string(numbered("s", i), strings[i]);
 
     check_now_and_after_reopen([&](const SettingsStore& s) {
         for (std::size_t i = 0; i < floats.size(); ++i) {
             SCOPED_TRACE("float #" + std::to_string(i));
-            const std::string key = "f" + std::to_string(i);
+            const std::string key = numbered("f", i);
             EXPECT_EQ(s.kind_of(key), Kind::Float);
             EXPECT_EQ(std::bit_cast<std::uint32_t>(s.get_float(key, 123.0f)),
                       std::bit_cast<std::uint32_t>(floats[i]));
         }
         for (std::size_t i = 0; i < ints.size(); ++i) {
-            EXPECT_EQ(s.get_int("i" + std::to_string(i), 123), ints[i]) << "int #" << i;
+            EXPECT_EQ(s.get_int(numbered("i", i), 123), ints[i]) << "int #" << i;
         }
         for (std::size_t i = 0; i < strings.size(); ++i) {
-            const std::string key = "s" + std::to_string(i);
+            const std::string key = numbered("s", i);
             EXPECT_EQ(s.kind_of(key), Kind::String) << "string #" << i;
             EXPECT_EQ(s.get_string(key, "default"), strings[i]) << "string #" << i;
         }
@@ -192,7 +193,7 @@ TEST_P(SettingsStoreBehaviour, DeleteKeyRemovesOnlyThatKey) {
 }
 
 TEST_P(SettingsStoreBehaviour, DeleteAllEmptiesTheStoreWhichStaysUsable) {
-    for (int i = 0; i < 50; ++i) store().set_int("k" + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i) store().set_int(numbered("k", i), i);
     store().delete_all();
     check_now_and_after_reopen([](const SettingsStore& s) {
         EXPECT_TRUE(s.keys().empty());
@@ -328,7 +329,7 @@ std::string valid_database_bytes(const TempDir& dir) {
     const fs::path scratch = dir / "scratch.db";
     {
         auto store = SettingsStore::open(scratch);
-        for (int i = 0; i < 400; ++i) store->set_string("key" + std::to_string(i), std::string(40, 'v'));
+        for (int i = 0; i < 400; ++i) store->set_string(numbered("key", i), std::string(40, 'v'));
     }
     return read_file(scratch);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace engine::store_test {
 
@@ -32,6 +33,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// "k" + std::to_string(i), built by appending: GCC 12 gives a false
+// -Wrestrict for a short literal plus a temporary string at -O2 and above.
+inline std::string numbered(std::string_view prefix, long long i) {
+    std::string out(prefix);
+    out += std::to_string(i);
+    return out;
+}
 
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

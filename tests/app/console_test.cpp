@@ -1,0 +1,95 @@
+// The console's language: what a script prints and how it ends.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/sim/console.hpp"
+
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    int status;
+    const char* output;  // must appear in what was printed
+};
+
+class ConsoleScripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ConsoleScripts, PrintAndEndAsDocumented) {
+    const ScriptCase& c = GetParam();
+    sim::Options o;
+    o.content = std::string(MECHCITY_FIXTURE_DIR) + "/content";
+    std::ostringstream out;
+    sim::Console console(o, out);
+    std::istringstream in(c.script);
+    int status = console.run(in, "case.sim");
+    EXPECT_EQ(status, c.status) << out.str();
+    EXPECT_NE(out.str().find(c.output), std::string::npos) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleScripts,
+    ::testing::Values(
+        ScriptCase{"AllPass", "load Rules\nexpect \"/Ticker\".Probe.ticks 0\n", 0, "1 passed, 0 failed"},
+        ScriptCase{"FailedCheckGoesOn",
+                   "load Rules\nexpect \"/Ticker\".Probe.label \"tick\"\nexpect \"/Ticker\".Probe.ticks 0\n", 1,
+                   "case.sim:2: expected \"tick\", got \"ticker\"\n1 passed, 1 failed"},
+        ScriptCase{"UnknownCommandStops", "load Rules\nfly away\nexpect \"/Ticker\".Probe.ticks 0\n", 2,
+                   "case.sim:2: error: unknown command \"fly\"\n0 passed, 0 failed"},
+        ScriptCase{"UnresolvedExpression", "load Rules\nprint \"/Nobody\".name\n", 2,
+                   "case.sim:2: error: no object at \"/Nobody\""},
+        ScriptCase{"UnknownField", "load Rules\nprint \"/Ticker\".Probe.speeed\n", 2, "has no \"speeed\""},
+        ScriptCase{"IndexPastEnd", "load Rules\nprint \"/Canvas/Go\".Button.on_click[3]\n", 2, "is past the end"},
+        ScriptCase{"BadLoad", "load Nowhere\n", 2, "error: load: "},
+        ScriptCase{"BadIndex", "load #9\n", 2, "no scene at build index 9"},
+        ScriptCase{"CommentsAndBlankLines", "# a comment\n\nload Rules # trailing\nexpect Probe#0.label \"keeper\"\n",
+                   0, "1 passed"},
+        ScriptCase{"NullReference", "load Rules\ncall \"/Shooter\".Probe DestroyOther 0\nframes 1\n"
+                                    "expect \"/Shooter\".Probe.other null\n",
+                   0, "1 passed"},
+        ScriptCase{"ExpectSame", "load Rules\nexpect-same \"/Shooter\".Probe.other \"/Ticker\"\n", 1,
+                   "expected /Ticker, got /Target"},
+        ScriptCase{"SetAndVectors", "load Rules\nset \"/Ticker\".position (1, 2, 3)\nset \"/Ticker\".position.y 5\n"
+                                    "expect \"/Ticker\".position (1, 5, 3)\n",
+                   0, "1 passed"},
+        ScriptCase{"EulerReadBack", "load Rules\nset \"/Ticker\".euler (0, -90, 0)\nexpect \"/Ticker\".euler (0, 270, 0)\n",
+                   0, "1 passed"},
+        ScriptCase{"TimeScaleAndRun", "load Rules\nset time.scale 0.5\nrun 1\nexpect time.now 0.5166667\n", 0,
+                   "1 passed"},
+        ScriptCase{"PrefRoundTrip", "pref int \"LevelID\" 4\nexpect-pref int \"LevelID\" 4\nexpect-pref int \"levelid\" 0\n",
+                   0, "2 passed"},
+        ScriptCase{"PrefWrongKind", "pref int \"LevelID\" 4.5\n", 2, "is not an int"},
+        ScriptCase{"ExpectLogAdvances", "load Rules\nexpect-log \"keeper awake\"\nexpect-log \"keeper awake\"\n", 1,
+                   "expected a log line containing \"keeper awake\""},
+        ScriptCase{"ExpectCount", "load Rules\nexpect-count Probe 4\nexpect-count Nope 1\n", 2,
+                   "unknown behaviour \"Nope\""},
+        ScriptCase{"ButtonAndAxis", "button Fire1 down\naxis Horizontal 0.5\nbutton Fire1 sideways\n", 2,
+                   "say down or up"},
+        ScriptCase{"CallNeedsArgument", "load Rules\ncall \"/Ticker\".Probe Add\n", 2, "Add needs an argument"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleArgs, RejectsBadOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+    } cases[] = {
+        {{"mechcity-sim", "--dt", "0"}, 2},
+        {{"mechcity-sim", "--dt", "abc"}, 2},
+        {{"mechcity-sim", "--seed"}, 2},
+        {{"mechcity-sim", "--frobnicate"}, 2},
+        {{"mechcity-sim", "a.sim", "b.sim"}, 2},
+        {{"mechcity-sim", "--seed", "7", "--dt", "0.02", "x.sim"}, -1},
+    };
+    for (auto& c : cases) {
+        sim::Options o;
+        std::string script;
+        std::ostringstream err;
+        std::vector<char*> argv;
+        for (auto* a : c.args) argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(sim::parse_args(static_cast<int>(argv.size()), argv.data(), o, script, err), c.status)
+            << c.args.back();
+    }
+}
+
+}  // namespace
