@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/reflect/registry.hpp"
+#include "engine/services/services.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 
@@ -51,6 +52,8 @@ fs::path make_temp_dir() {
 Console::Console(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
     engine::register_engine_types();
     fixture::register_fixture_types();
+    // Each run starts with recording analytics and a simulated device.
+    engine::reset_services();
     if (options_.store.empty()) {
         temp_dir_ = make_temp_dir();
         store_ = engine::SettingsStore::open(temp_dir_ / "settings.db");
@@ -238,6 +241,10 @@ bool Console::run_line(const std::string& raw) {
             cmd_expect_log(rest);
             return true;
         }
+        if (cmd == "expect-event") {
+            cmd_expect_event(rest);
+            return true;
+        }
         auto t = tokenize(line);
         auto need = [&](std::size_t n, const char* usage) {
             if (t.size() != n) error(std::string("usage: ") + usage);
@@ -313,6 +320,9 @@ bool Console::run_line(const std::string& raw) {
                 if (!g) error("dump: " + t[1] + " is not an object");
                 dump(*g, 0);
             }
+        } else if (cmd == "device") {
+            need(3, "device memory MB | device os TEXT | device network none|carrier|wifi");
+            cmd_device(t);
         } else if (cmd == "echo") {
             out_ << unquote(rest) << "\n";
         } else {
@@ -494,6 +504,44 @@ void Console::cmd_expect_log(const std::string& rest) {
                                                         std::to_string(lines.size() - log_cursor_) + " new lines)"
                                                   : "no new log lines";
     check(false, "a log line containing \"" + text + "\"", last);
+}
+
+void Console::cmd_expect_event(const std::string& rest) {
+    std::string text = unquote(trim(rest));
+    if (text.empty()) error("usage: expect-event TEXT");
+    auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&engine::analytics());
+    if (!rec) error("expect-event: analytics events are not recorded in this run");
+    const auto& events = rec->events();
+    for (std::size_t i = event_cursor_; i < events.size(); ++i) {
+        if (events[i].text == text) {
+            event_cursor_ = i + 1;
+            check(true, "", "");
+            return;
+        }
+    }
+    std::string last = events.size() > event_cursor_ ? "\"" + events.back().text + "\"" : "no new events";
+    check(false, "an analytics event \"" + text + "\"", last);
+}
+
+void Console::cmd_device(const std::vector<std::string>& t) {
+    auto* dev = dynamic_cast<engine::SimulatedDevice*>(&engine::device());
+    if (!dev) error("device: this run uses the real device");
+    const std::string& what = t[1];
+    if (what == "memory") {
+        Value v;
+        if (!parse_literal(t[2], v) || v.kind() != Value::Kind::Int || v.as_int() < 0)
+            error("device memory: \"" + t[2] + "\" is not a number of megabytes");
+        dev->memory = static_cast<int>(v.as_int());
+    } else if (what == "os") {
+        dev->os = unquote(t[2]);
+    } else if (what == "network") {
+        if (t[2] == "none") dev->network = engine::Reachability::NotReachable;
+        else if (t[2] == "carrier") dev->network = engine::Reachability::ViaCarrier;
+        else if (t[2] == "wifi") dev->network = engine::Reachability::ViaLocalArea;
+        else error("device network: say none, carrier or wifi");
+    } else {
+        error("device: say memory, os or network, not \"" + what + "\"");
+    }
 }
 
 void Console::cmd_expect_count(const std::vector<std::string>& t) {

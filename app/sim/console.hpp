@@ -73,6 +73,8 @@ private:
     void cmd_pref(const std::vector<std::string>& t, bool expect);
     void cmd_expect_log(const std::string& rest);
     void cmd_expect_count(const std::vector<std::string>& t);
+    void cmd_expect_event(const std::string& rest);
+    void cmd_device(const std::vector<std::string>& t);
 
     Options options_;
     std::ostream& out_;
@@ -85,6 +87,7 @@ private:
     int passed_ = 0;
     int failed_ = 0;
     std::size_t log_cursor_ = 0;
+    std::size_t event_cursor_ = 0;
 };
 
 // Parses the command line; returns the exit status to end with, or -1 to go

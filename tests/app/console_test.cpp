@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "unknown behaviour \"Nope\""},
         ScriptCase{"ButtonAndAxis", "button Fire1 down\naxis Horizontal 0.5\nbutton Fire1 sideways\n", 2,
                    "say down or up"},
+        ScriptCase{"Events", "load Rules\ncall \"/Ticker\".Probe Track \"TimeLimitLevelNo 3 Started\"\n"
+                             "expect-event \"TimeLimitLevelNo 3 Started\"\nexpect-event \"TimeLimitLevelNo 3 Started\"\n",
+                   1, "expected an analytics event \"TimeLimitLevelNo 3 Started\", got no new events"},
+        ScriptCase{"DeviceMemory", "load Rules\ndevice memory 1024\ncall \"/Ticker\".Probe ReadMemory\n"
+                                   "expect \"/Ticker\".Probe.total 1024\n",
+                   0, "1 passed"},
+        ScriptCase{"DeviceBad", "device network maybe\n", 2, "say none, carrier or wifi"},
         ScriptCase{"CallNeedsArgument", "load Rules\ncall \"/Ticker\".Probe Add\n", 2, "Add needs an argument"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,12 @@
+#include "engine/services/services.hpp"
+
+namespace engine {
+
+Services& services() {
+    static Services s;
+    return s;
+}
+
+void reset_services() { services() = Services{}; }
+
+}  // namespace engine
