@@ -169,6 +169,36 @@ TEST(FrameChanges, BehaviourAddedDuringUpdateWaitsForTheNextFrame) {
     EXPECT_EQ(added->lates, 1);
 }
 
+TEST(FrameChanges, BehaviourBackDuringUpdateTicksFromTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Trace&)> off, on;
+    };
+    const Case cases[] = {
+        {"re-enabled", [](GameObject&, Trace& t) { t.set_enabled(false); },
+         [](GameObject&, Trace& t) { t.set_enabled(true); }},
+        {"object re-activated", [](GameObject& g, Trace&) { g.set_active(false); },
+         [](GameObject& g, Trace&) { g.set_active(true); }},
+    };
+    coretest::register_types();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& a = w.create_object("A");
+        GameObject& b = w.create_object("B");
+        Trace* ta = a.add_component<Trace>();
+        Trace* tb = b.add_component<Trace>();
+        w.step(coretest::kFrame);  // both started
+        c.off(b, *tb);
+        ta->on_update = [&](Trace&) { c.on(b, *tb); };
+        w.step(coretest::kFrame);
+        EXPECT_EQ(tb->updates, 1);
+        ta->on_update = nullptr;
+        w.step(coretest::kFrame);
+        EXPECT_EQ(tb->updates, 2);
+    }
+}
+
 TEST(FrameChanges, BehaviourSwitchedOffEarlierInTheFrameTickIsSkipped) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 // order, what cancels them and what does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,6 +199,52 @@ TEST_F(TimedCalls, CancelAllLeavesOtherBehavioursAlone) {
     EXPECT_TRUE(other->is_invoking("C"));
     coretest::run_frames(w, 10);
     EXPECT_EQ(fired(), Lines{"C@6"});
+}
+
+TEST_F(TimedCalls, ManyOwnersAndNamesCancelExactlyWhatWasAsked) {
+    // Enough (owner, name) pairs for the name index to grow and to collide.
+    constexpr int kOwners = 300;
+    std::vector<Caller*> callers;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kOwners; ++i) {
+        GameObject& g = w.create_object("C" + std::to_string(i));
+        objects.push_back(&g);
+        Caller* k = g.add_component<Caller>();
+        callers.push_back(k);
+        k->invoke("A", 0.1);
+        k->invoke("B", 0.1);
+        k->invoke("B", 0.1);
+        k->invoke_repeating("C", 0.1, 10);
+    }
+    int want_a = 0, want_b = 0, want_c = 0;
+    for (int i = 0; i < kOwners; ++i) {
+        Caller* k = callers[i];
+        const bool all = i % 7 == 0, a = !all && i % 5 == 0, b = !all && i % 3 == 0, dead = i % 11 == 0;
+        if (all) k->cancel_invoke();
+        if (a) k->cancel_invoke("A");
+        if (b) k->cancel_invoke("B");
+        if (dead) w.destroy(*objects[i]);
+        const bool live = !all && !dead;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(k->is_invoking("A"), live && !a);
+        EXPECT_EQ(k->is_invoking("B"), live && !b);
+        EXPECT_EQ(k->is_invoking("C"), live);
+        want_a += live && !a;
+        want_b += (live && !b) ? 2 : 0;
+        want_c += live;
+    }
+    coretest::run_frames(w, 10);
+    const auto got = fired();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "A@6"), want_a);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "B@6"), want_b);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "C@6"), want_c);
+    EXPECT_EQ(static_cast<int>(got.size()), want_a + want_b + want_c);
+    // The repeating ones are still indexed under their owners.
+    for (int i = 0; i < kOwners; ++i) {
+        if (i % 7 != 0 && i % 11 != 0) {
+            EXPECT_TRUE(callers[i]->is_invoking("C")) << i;
+        }
+    }
 }
 
 TEST_F(TimedCalls, DestroyingTheBehaviourCancelsThem) {
