@@ -1,8 +1,7 @@
 // Registration of the engine's own component types.
 #include "engine/core/game_object.hpp"
 #include "engine/reflect/registry.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/text.hpp"
+#include "engine/ui/ui_types.hpp"
 
 namespace engine {
 
@@ -29,8 +28,7 @@ void register_engine_types() {
         t.property<bool>("enabled", [](const Behaviour& b) { return b.enabled(); },
                          [](Behaviour& b, bool on) { b.set_enabled(on); });
     });
-    r.add<Button, Behaviour>("Button");
-    r.add<Text, Behaviour>("Text");
+    register_ui_types();
 }
 
 }  // namespace engine

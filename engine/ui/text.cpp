@@ -7,8 +7,8 @@ namespace engine {
 void Text::reflect(TypeBuilder<Text>& t) {
     t.field("text", &Text::text);
     t.field("font_size", &Text::font_size);
-    t.field("color", &Text::color);
     t.field("alignment", &Text::alignment);
+    reflect_graphic(t);
 }
 
 }  // namespace engine

@@ -2,21 +2,17 @@
 // A UI text: the string a label shows, with its size, colour and alignment.
 #include <string>
 
-#include "engine/core/component.hpp"
-#include "engine/core/math.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect.hpp"
 
 namespace engine {
 
-template <class T>
-class TypeBuilder;
+using TextAlign = Alignment;
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-
-class Text : public Behaviour {
+class Text : public Graphic {
 public:
     std::string text;
     float font_size = 32;
-    Color color = Color::white();
     TextAlign alignment = TextAlign::MiddleCenter;
 
     static void reflect(TypeBuilder<Text>& t);

@@ -1,0 +1,46 @@
+#pragma once
+// The UI pointer: a finger or mouse on the screen, in screen pixels (origin
+// lower-left, y up).
+//
+// Hit testing runs front to back: canvases by sorting order, then each
+// canvas's tree in reverse drawing order (children over their parent, later
+// siblings over earlier ones). The first graphic that is active, enabled, a
+// raycast target, under the point and not in a fade group that lets the
+// pointer through is the hit; nothing below it is considered. The press goes
+// to the nearest enabled button, slider or input field on the hit graphic's
+// object or above it, which acts only if it is interactable; a graphic with
+// no such target above it simply absorbs the press.
+//
+// A click is a down and an up over the same target. Dragging a slider moves
+// it at once; dragging a scroll view through a button on it scrolls after
+// the pointer has moved kDragThreshold pixels, and the button's click is
+// then lost.
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class World;
+class Graphic;
+class PointerTarget;
+
+namespace ui {
+
+constexpr float kDragThreshold = 10;
+
+// The topmost graphic that catches the pointer at `screen`, if any.
+[[nodiscard]] Graphic* hit_test(World& world, Vec2 screen);
+// The target a press at `screen` goes to (interactable or not), if any.
+[[nodiscard]] PointerTarget* press_target(World& world, Vec2 screen);
+
+// Whether an interactable target took the press (or a drag was armed).
+bool pointer_down(World& world, Vec2 screen);
+// Whether something was dragged.
+bool pointer_move(World& world, Vec2 screen);
+// Whether the release completed a click.
+bool pointer_up(World& world, Vec2 screen);
+// Down and up at the same point; whether it clicked something.
+bool click(World& world, Vec2 screen);
+
+}  // namespace ui
+
+}  // namespace engine

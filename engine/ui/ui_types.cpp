@@ -1,0 +1,38 @@
+#include "engine/ui/ui_types.hpp"
+
+#include "engine/reflect/registry.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/fade_group.hpp"
+#include "engine/ui/grid_layout.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+
+namespace engine {
+
+void register_ui_types() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Does nothing when it is what called us.
+    register_engine_types();
+    auto& r = registry();
+    r.add<Canvas, Behaviour>("Canvas");
+    r.add<RectLayout, Component>("RectLayout");
+    r.add<GridLayout, Behaviour>("GridLayout");
+    r.add<Text, Behaviour>("Text");
+    r.add<Image, Behaviour>("Image");
+    r.add<RawImage, Behaviour>("RawImage");
+    r.add<Button, Behaviour>("Button");
+    r.add<Slider, Behaviour>("Slider");
+    r.add<FadeGroup, Behaviour>("FadeGroup");
+    r.add<InputField, Behaviour>("InputField");
+    r.add<ScrollView, Behaviour>("ScrollView");
+}
+
+}  // namespace engine
