@@ -1,7 +1,10 @@
 #pragma once
 // The asset kinds scenes refer to by name, each backed by a file in content.
 #include <filesystem>
+#include <string>
 
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/math.hpp"
 #include "engine/data/asset.hpp"
 
 namespace engine {
@@ -20,22 +23,37 @@ class Sprite : public FileAsset {
 public:
     Sprite(std::string name, std::filesystem::path file) : FileAsset(AssetKind::Sprite, std::move(name), std::move(file)) {}
 };
-class AudioClip : public FileAsset {
-public:
-    AudioClip(std::string name, std::filesystem::path file) : FileAsset(AssetKind::Sound, std::move(name), std::move(file)) {}
+// AudioClip (sounds) lives in engine/audio/audio_clip.hpp.
+
+// How a material is drawn.
+enum class ShaderKind { Lit, Unlit, Transparent, Sprite, Particle, Sky };
+
+// What a material file describes (content/assets/materials/NAME.json; the
+// format and its parser are in engine/fx/material_file).
+struct MaterialDesc {
+    ShaderKind shader = ShaderKind::Lit;
+    Color color = Color::white();
+    std::string main_texture;  // sprite or texture name; empty for none
+    Vec2 main_texture_offset{0, 0};
+    Vec2 main_texture_scale{1, 1};  // tiling
+    bool operator==(const MaterialDesc&) const = default;
 };
+
+// A shared material: never changed at run time. Renderers that write their
+// material get an instance of their own (engine/fx/material_state).
 class Material : public FileAsset {
 public:
-    Material(std::string name, std::filesystem::path file) : FileAsset(AssetKind::Material, std::move(name), std::move(file)) {}
+    Material(std::string name, std::filesystem::path file, MaterialDesc desc = {})
+        : FileAsset(AssetKind::Material, std::move(name), std::move(file)), desc_(std::move(desc)) {}
+    [[nodiscard]] const MaterialDesc& desc() const { return desc_; }
+
+private:
+    MaterialDesc desc_;
 };
 
 template <>
 struct AssetKindOf<Sprite> {
     static constexpr AssetKind value = AssetKind::Sprite;
-};
-template <>
-struct AssetKindOf<AudioClip> {
-    static constexpr AssetKind value = AssetKind::Sound;
 };
 template <>
 struct AssetKindOf<Material> {

@@ -4,8 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/anim/animation_asset_loader.hpp"
+#include "engine/audio/audio_clip_loader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/data/scene_builder.hpp"
+#include "engine/fx/material_file.hpp"
 
 namespace engine {
 
@@ -165,8 +168,37 @@ std::shared_ptr<const Asset> ContentLibrary::find_asset(AssetKind kind, const st
     std::shared_ptr<const Asset> a;
     switch (kind) {
         case AssetKind::Sprite: a = std::make_shared<Sprite>(name, f->second); break;
-        case AssetKind::Sound: a = std::make_shared<AudioClip>(name, f->second); break;
-        case AssetKind::Material: a = std::make_shared<Material>(name, f->second); break;
+        case AssetKind::Sound: {
+            std::string err;
+            a = load_audio_clip(name, f->second, err);
+            if (!a) {
+                if (error) *error = err;
+                return nullptr;
+            }
+            break;
+        }
+        case AssetKind::Animation: {
+            // A controller's states may name clips of the same folder.
+            std::string err;
+            a = load_animation_asset(
+                name, f->second,
+                [this](const std::string& n, std::string& e) { return find_asset(AssetKind::Animation, n, &e); }, err);
+            if (!a) {
+                if (error) *error = err;
+                return nullptr;
+            }
+            break;
+        }
+        case AssetKind::Material: {
+            // Parsed now, so a bad file fails the scene that names it.
+            std::string err;
+            a = load_material(name, f->second, err);
+            if (!a) {
+                if (error) *error = err;
+                return nullptr;
+            }
+            break;
+        }
         default: a = std::make_shared<FileAsset>(kind, name, f->second); break;
     }
     assets_[key] = a;

@@ -1,6 +1,9 @@
 // Registration of the engine's own component types.
 #include "engine/core/game_object.hpp"
 #include "engine/reflect/registry.hpp"
+#include "engine/anim/anim_types.hpp"
+#include "engine/audio/audio_types.hpp"
+#include "engine/fx/fx_types.hpp"
 #include "engine/ui/ui_types.hpp"
 
 namespace engine {
@@ -28,7 +31,11 @@ void register_engine_types() {
         t.property<bool>("enabled", [](const Behaviour& b) { return b.enabled(); },
                          [](Behaviour& b, bool on) { b.set_enabled(on); });
     });
+    // The systems' own types; each needs Behaviour registered first.
     register_ui_types();
+    register_anim_types();
+    register_audio_types();
+    register_fx_types();
 }
 
 }  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the animation component types (Animator, Animation); called by
+// register_engine_types().
+namespace engine {
+
+void register_anim_types();
+
+}  // namespace engine

@@ -1,0 +1,385 @@
+#include "engine/anim/animator.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animation_system.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/reflect/registry.hpp"
+
+namespace engine {
+
+namespace {
+const std::string kNoState;
+}
+
+void Animator::set_controller(AssetRef<AnimatorController> c) {
+    controller_ = std::move(c);
+    reset();
+}
+
+void Animator::reset() {
+    ++generation_;
+    built_for_ = controller_.shared();
+    params_.clear();
+    layers_.clear();
+    if (!built_for_) return;
+    for (const AnimatorParam& p : built_for_->params())
+        params_.push_back(p.type == ParamType::Trigger ? 0.0 : p.default_value);
+    for (const AnimatorLayer& l : built_for_->layers()) {
+        LayerRun run;
+        run.current.state = l.default_state;
+        run.weight = l.weight;
+        layers_.push_back(run);
+    }
+}
+
+void Animator::warn_once(std::string_view name, const std::string& what) const {
+    if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
+    warned_.emplace_back(name);
+    std::string where = is_destroyed() ? std::string("a destroyed object") : game_object().path();
+    log_warning("Animator on " + where + ": " + what);
+}
+
+int Animator::lookup(std::string_view name, ParamType type) const {
+    if (!built_for_) {
+        warn_once("", "no controller, so no parameter \"" + std::string(name) + "\"");
+        return -1;
+    }
+    int i = built_for_->param_index(name);
+    if (i < 0) {
+        warn_once(name, "no parameter \"" + std::string(name) + "\" in controller \"" + built_for_->name() + "\"");
+        return -1;
+    }
+    ParamType actual = built_for_->params()[static_cast<std::size_t>(i)].type;
+    // A trigger reads as a bool: set or not.
+    bool readable = actual == type || (type == ParamType::Bool && actual == ParamType::Trigger);
+    if (!readable) {
+        warn_once(name, "parameter \"" + std::string(name) + "\" is a " + to_string(actual) + ", not a " +
+                            to_string(type));
+        return -1;
+    }
+    return i;
+}
+
+void Animator::set_bool(std::string_view name, bool value) {
+    int i = lookup(name, ParamType::Bool);
+    if (i < 0) return;
+    if (built_for_->params()[static_cast<std::size_t>(i)].type == ParamType::Trigger) {
+        warn_once(name, "parameter \"" + std::string(name) + "\" is a trigger: use set_trigger");
+        return;
+    }
+    params_[static_cast<std::size_t>(i)] = value ? 1 : 0;
+}
+
+bool Animator::get_bool(std::string_view name) const {
+    int i = lookup(name, ParamType::Bool);
+    return i >= 0 && params_[static_cast<std::size_t>(i)] != 0;
+}
+
+void Animator::set_integer(std::string_view name, int value) {
+    int i = lookup(name, ParamType::Int);
+    if (i >= 0) params_[static_cast<std::size_t>(i)] = value;
+}
+
+int Animator::get_integer(std::string_view name) const {
+    int i = lookup(name, ParamType::Int);
+    return i < 0 ? 0 : static_cast<int>(params_[static_cast<std::size_t>(i)]);
+}
+
+void Animator::set_float(std::string_view name, float value) {
+    int i = lookup(name, ParamType::Float);
+    if (i >= 0) params_[static_cast<std::size_t>(i)] = value;
+}
+
+float Animator::get_float(std::string_view name) const {
+    int i = lookup(name, ParamType::Float);
+    return i < 0 ? 0.0f : static_cast<float>(params_[static_cast<std::size_t>(i)]);
+}
+
+void Animator::set_trigger(const std::string& name) {
+    int i = lookup(name, ParamType::Trigger);
+    if (i >= 0) params_[static_cast<std::size_t>(i)] = 1;
+}
+
+void Animator::reset_trigger(const std::string& name) {
+    int i = lookup(name, ParamType::Trigger);
+    if (i >= 0) params_[static_cast<std::size_t>(i)] = 0;
+}
+
+bool Animator::has_param(std::string_view name) const { return built_for_ && built_for_->param_index(name) >= 0; }
+
+Value Animator::param(std::string_view name) const {
+    if (!built_for_) return {};
+    int i = built_for_->param_index(name);
+    if (i < 0) return {};
+    double v = params_[static_cast<std::size_t>(i)];
+    switch (built_for_->params()[static_cast<std::size_t>(i)].type) {
+        case ParamType::Bool:
+        case ParamType::Trigger: return Value(v != 0);
+        case ParamType::Int: return Value(static_cast<int>(v));
+        case ParamType::Float: return Value(static_cast<float>(v));
+    }
+    return {};
+}
+
+bool Animator::set_param(std::string_view name, const Value& value) {
+    if (!built_for_) return false;
+    int i = built_for_->param_index(name);
+    if (i < 0) return false;
+    double& slot = params_[static_cast<std::size_t>(i)];
+    switch (built_for_->params()[static_cast<std::size_t>(i)].type) {
+        case ParamType::Bool:
+        case ParamType::Trigger:
+            if (value.kind() != Value::Kind::Bool) return false;
+            slot = value.as_bool() ? 1 : 0;
+            return true;
+        case ParamType::Int:
+            if (value.kind() == Value::Kind::Int) {
+                slot = static_cast<double>(static_cast<int>(value.as_int()));
+                return true;
+            }
+            if (value.kind() == Value::Kind::Float && value.as_number() == std::floor(value.as_number())) {
+                slot = value.as_number();
+                return true;
+            }
+            return false;
+        case ParamType::Float:
+            if (!value.is_number()) return false;
+            slot = static_cast<float>(value.as_number());
+            return true;
+    }
+    return false;
+}
+
+int Animator::layer_count() const { return static_cast<int>(layers_.size()); }
+
+int Animator::layer_index(std::string_view name) const { return built_for_ ? built_for_->layer_index(name) : -1; }
+
+bool Animator::valid_layer(int layer) const {
+    if (layer >= 0 && layer < layer_count()) return true;
+    warn_once("#layer" + std::to_string(layer), "no layer " + std::to_string(layer) + " (it has " +
+                                                    std::to_string(layer_count()) + ")");
+    return false;
+}
+
+void Animator::set_layer_weight(int layer, float weight) {
+    if (!valid_layer(layer)) return;
+    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float Animator::layer_weight(int layer) const {
+    return valid_layer(layer) ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
+}
+
+const std::string& Animator::current_state(int layer) const {
+    if (layer < 0 || layer >= layer_count()) return kNoState;
+    const StateRun& r = layers_[static_cast<std::size_t>(layer)].current;
+    return built_for_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)].name;
+}
+
+bool Animator::is_in_state(std::string_view state, int layer) const {
+    return layer >= 0 && layer < layer_count() && current_state(layer) == state;
+}
+
+bool Animator::is_in_transition(int layer) const {
+    return layer >= 0 && layer < layer_count() && layers_[static_cast<std::size_t>(layer)].transition != nullptr;
+}
+
+const std::string& Animator::next_state(int layer) const {
+    if (!is_in_transition(layer)) return kNoState;
+    const StateRun& r = layers_[static_cast<std::size_t>(layer)].next;
+    return built_for_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)].name;
+}
+
+double Animator::normalized_time(int layer) const {
+    if (layer < 0 || layer >= layer_count()) return 0;
+    const StateRun& r = layers_[static_cast<std::size_t>(layer)].current;
+    const AnimatorState& st = built_for_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)];
+    return r.time / st.clip->length();
+}
+
+bool Animator::play(std::string_view state, int layer, double normalized_time) {
+    if (!valid_layer(layer)) return false;
+    const AnimatorLayer& l = built_for_->layers()[static_cast<std::size_t>(layer)];
+    int s = l.state_index(state);
+    if (s < 0) {
+        warn_once(state, "no state \"" + std::string(state) + "\" in layer \"" + l.name + "\"");
+        return false;
+    }
+    LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    double len = l.states[static_cast<std::size_t>(s)].clip->length();
+    run.current = StateRun{s, normalized_time * len, normalized_time, true};
+    run.transition = nullptr;
+    run.fade_elapsed = 0;
+    // An evaluation running now (play() called from a clip event) stops here.
+    ++generation_;
+    return true;
+}
+
+bool Animator::holds(const Condition& c) const {
+    double v = params_[static_cast<std::size_t>(c.param)];
+    bool is_float = c.type == ParamType::Float;
+    // Floats compare at the precision they were set with: "greater 0.1" must
+    // not pass for a parameter set to 0.1f.
+    double a = is_float ? static_cast<float>(v) : v;
+    double b = is_float ? static_cast<float>(c.threshold) : c.threshold;
+    switch (c.mode) {
+        case ConditionMode::IfTrue: return v != 0;
+        case ConditionMode::IfFalse: return v == 0;
+        case ConditionMode::Greater: return a > b;
+        case ConditionMode::Less: return a < b;
+        case ConditionMode::Equals: return a == b;
+        case ConditionMode::NotEquals: return a != b;
+    }
+    return false;
+}
+
+bool Animator::exit_time_passed(const Transition& t, const StateRun& run, const AnimatorState& st) const {
+    if (!t.has_exit_time) return true;
+    double len = st.clip->length();
+    double norm = run.time / len;
+    constexpr double eps = 1e-7;
+    if (st.clip->loop() && t.exit_time < 1) {
+        // Once per loop, in the pass that crossed it: a condition that comes
+        // true later waits for the next loop's exit time.
+        if (run.fresh) return false;
+        return std::floor(norm - t.exit_time + eps) > std::floor(run.prev_norm - t.exit_time + eps);
+    }
+    return norm + eps >= t.exit_time;
+}
+
+const Transition* Animator::pick(const AnimatorLayer& layer, const LayerRun& run) const {
+    int cur = run.current.state;
+    for (const Transition& t : layer.any_state) {
+        if (t.to == cur && !t.to_self) continue;
+        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); }))
+            return &t;
+    }
+    const AnimatorState& st = layer.states[static_cast<std::size_t>(cur)];
+    for (const Transition& t : st.transitions) {
+        if (!exit_time_passed(t, run.current, st)) continue;
+        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); }))
+            return &t;
+    }
+    return nullptr;
+}
+
+void Animator::begin(const AnimatorLayer& layer, LayerRun& run, const Transition& t) {
+    // A trigger is used up by the one transition that took it.
+    for (const Condition& c : t.conditions)
+        if (c.type == ParamType::Trigger) params_[static_cast<std::size_t>(c.param)] = 0;
+    double len = layer.states[static_cast<std::size_t>(t.to)].clip->length();
+    StateRun dest{t.to, t.offset * len, t.offset, true};
+    if (t.duration <= 0) {
+        run.current = dest;
+        run.transition = nullptr;
+    } else {
+        run.next = dest;
+        run.transition = &t;
+        run.fade_elapsed = 0;
+    }
+}
+
+bool Animator::still_running(std::uint64_t generation) const {
+    return generation_ == generation && !is_destroyed() && is_active_and_enabled();
+}
+
+bool Animator::advance(const AnimatorLayer& layer, StateRun& run, double dt, bool fire) {
+    const AnimatorState& st = layer.states[static_cast<std::size_t>(run.state)];
+    const AnimationClip& clip = *st.clip;
+    double from = run.time;
+    double to = from + dt * st.speed;
+    bool include_from = run.fresh;
+    run.prev_norm = from / clip.length();
+    run.time = to;
+    run.fresh = false;
+    if (!fire || clip.events().empty()) return true;
+    crossed_.clear();
+    clip.crossed_events(from, to, include_from, crossed_);
+    if (crossed_.empty()) return true;
+    const std::uint64_t gen = generation_;
+    // A receiver may replace the controller: the clip and state stay alive until the loop ends.
+    std::shared_ptr<const AnimatorController> keep = built_for_;
+    std::vector<const ClipEvent*> events;
+    events.swap(crossed_);
+    for (const ClipEvent* e : events) {
+        if (send_message(game_object(), e->op, e->arg) == 0)
+            warn_once("@" + e->op, "clip event \"" + e->op + "\" of state \"" + st.name + "\" has no receiver");
+        if (!still_running(gen)) return false;
+    }
+    events.clear();
+    crossed_.swap(events);
+    return true;
+}
+
+void Animator::evaluate(double dt) {
+    if (!built_for_ || dt <= 0) return;
+    // Not a copy of the shared pointer (an atomic count per animator per
+    // frame): whatever replaces the controller also changes the generation,
+    // and the pass stops before touching it again.
+    const AnimatorController* keep = built_for_.get();
+    const std::uint64_t gen = generation_;
+    Transform& root = transform();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const AnimatorLayer& layer = keep->layers()[i];
+        bool fire = i == 0 || layers_[i].weight > 0;
+        if (!layers_[i].transition)
+            if (const Transition* t = pick(layer, layers_[i])) begin(layer, layers_[i], *t);
+        if (!advance(layer, layers_[i].current, dt, fire)) return;
+        LayerRun& run = layers_[i];
+        if (run.transition) {
+            if (!advance(layer, run.next, dt, fire)) return;
+            run.fade_elapsed += dt;
+            if (run.fade_elapsed + kTimeEpsilon >= run.transition->duration) {
+                run.current = run.next;
+                run.transition = nullptr;
+            }
+        }
+        float w = i == 0 ? 1.0f : run.weight;
+        const AnimatorState& cur = layer.states[static_cast<std::size_t>(run.current.state)];
+        cur.clip->apply_curves(run.current.time, root, w);
+        if (run.transition) {
+            const AnimatorState& nxt = layer.states[static_cast<std::size_t>(run.next.state)];
+            float f = static_cast<float>(run.fade_elapsed / run.transition->duration);
+            nxt.clip->apply_curves(run.next.time, root, w * f);
+        }
+    }
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        if (!keep->layers()[i].ik_pass) continue;
+        send_message(game_object(), "OnAnimatorIK", Value(static_cast<int>(i)));
+        if (!still_running(gen)) return;
+    }
+}
+
+void Animator::on_enable() {
+    if (was_live_ && !keep_state_on_disable) reset();
+    was_live_ = true;
+    world().system<AnimationSystem>().add(*this);
+}
+
+void Animator::on_disable() {
+    if (auto* s = world().find_system<AnimationSystem>()) s->remove(*this);
+}
+
+void Animator::on_destroy() {
+    if (auto* s = world().find_system<AnimationSystem>()) s->remove(*this);
+}
+
+void Animator::reflect(TypeBuilder<Animator>& t) {
+    t.property<AssetRef<AnimatorController>>(
+        "controller", [](const Animator& a) { return a.controller(); },
+        [](Animator& a, AssetRef<AnimatorController> c) { a.set_controller(std::move(c)); });
+    t.field("speed", &Animator::speed);
+    t.field("unscaled_time", &Animator::unscaled_time);
+    t.field("keep_state_on_disable", &Animator::keep_state_on_disable);
+    // For the console and the inspector.
+    t.property<std::string>("state", [](const Animator& a) { return a.current_state(0); });
+    t.op("SetTrigger", &Animator::set_trigger);
+    t.op("ResetTrigger", &Animator::reset_trigger);
+    t.op("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::play));
+}
+
+}  // namespace engine

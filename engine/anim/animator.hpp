@@ -1,0 +1,162 @@
+#pragma once
+// Runs an animation state machine (an AnimatorController asset) on its
+// object: parameters the game sets, one current state per layer, transitions
+// with crossfades, and clip events that call named operations on the
+// behaviours of the same object (like send_message).
+//
+// Evaluated once a frame after update and the timed calls, before
+// late_update, with the scaled frame time (or the real one with
+// `unscaled_time`), so at time scale 0 nothing advances. Per layer and frame:
+//  1. unless a crossfade runs, the first transition whose conditions hold
+//     (any-state transitions first) starts, consuming the triggers it tests;
+//  2. the current state (and a crossfade's destination) advance, firing the
+//     clip events their time passes: each once per pass, looping clips once
+//     per loop; layers of weight 0 fire none (the base layer always counts);
+//  3. a crossfade completes once its duration has elapsed.
+// Disabled, it neither evaluates nor fires. Enabled again after a disable,
+// it starts over from the default states and parameter defaults, unless
+// `keep_state_on_disable` is set.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator_controller.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/reflect/value.hpp"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+enum class IkGoal { LeftHand, RightHand, LeftFoot, RightFoot };
+
+class Animator : public Behaviour {
+public:
+    float speed = 1;
+    bool unscaled_time = false;
+    bool keep_state_on_disable = false;
+
+    [[nodiscard]] const AssetRef<AnimatorController>& controller() const { return controller_; }
+    // Starts the new controller from its default states.
+    void set_controller(AssetRef<AnimatorController> c);
+
+    // Parameters. An unknown name or a parameter of another type is logged
+    // once per name and otherwise ignored; reads of it give 0 / false.
+    void set_bool(std::string_view name, bool value);
+    [[nodiscard]] bool get_bool(std::string_view name) const;
+    void set_integer(std::string_view name, int value);
+    [[nodiscard]] int get_integer(std::string_view name) const;
+    void set_float(std::string_view name, float value);
+    [[nodiscard]] float get_float(std::string_view name) const;
+    // A trigger stays set until a transition that tests it starts.
+    void set_trigger(const std::string& name);
+    void reset_trigger(const std::string& name);
+    [[nodiscard]] bool has_param(std::string_view name) const;
+    // Generic access (the console's params.NAME): a bool, int or float
+    // Value, none when there is no such parameter. set_param converts
+    // numbers and bools; a trigger is set by true and reset by false.
+    [[nodiscard]] Value param(std::string_view name) const;
+    bool set_param(std::string_view name, const Value& value);
+
+    // Layers; an index out of range is logged and ignored (reads give 0).
+    [[nodiscard]] int layer_count() const;
+    [[nodiscard]] int layer_index(std::string_view name) const;
+    void set_layer_weight(int layer, float weight);
+    [[nodiscard]] float layer_weight(int layer) const;
+
+    // States. During a crossfade the current state is still the source; the
+    // destination is next_state.
+    [[nodiscard]] const std::string& current_state(int layer = 0) const;
+    [[nodiscard]] bool is_in_state(std::string_view state, int layer = 0) const;
+    [[nodiscard]] bool is_in_transition(int layer = 0) const;
+    [[nodiscard]] const std::string& next_state(int layer = 0) const;
+    // Seconds in the current state divided by its clip's length; keeps
+    // growing past 1 (2.5 = halfway through the third loop).
+    [[nodiscard]] double normalized_time(int layer = 0) const;
+    // Jumps to a state at once (no crossfade). Returns false when the layer
+    // has no such state.
+    bool play(std::string_view state, int layer, double normalized_time = 0);
+    void play(const std::string& state) { play(state, 0, 0); }
+
+    // Inverse-kinematics goals, set by behaviours during "OnAnimatorIK" for
+    // the renderer; headless they are only kept.
+    struct IkTarget {
+        Vec3 position;
+        Quat rotation;
+        float position_weight = 0;
+        float rotation_weight = 0;
+    };
+    void set_ik_position(IkGoal goal, Vec3 p) { ik_[index(goal)].position = p; }
+    void set_ik_rotation(IkGoal goal, Quat q) { ik_[index(goal)].rotation = q; }
+    void set_ik_position_weight(IkGoal goal, float w) { ik_[index(goal)].position_weight = w; }
+    void set_ik_rotation_weight(IkGoal goal, float w) { ik_[index(goal)].rotation_weight = w; }
+    [[nodiscard]] const IkTarget& ik(IkGoal goal) const { return ik_[index(goal)]; }
+    void set_look_at_position(Vec3 p) { look_at_position_ = p; }
+    void set_look_at_weight(float w) { look_at_weight_ = w; }
+    [[nodiscard]] Vec3 look_at_position() const { return look_at_position_; }
+    [[nodiscard]] float look_at_weight() const { return look_at_weight_; }
+
+    // One evaluation step of `dt` seconds (the animation system calls it
+    // every frame with the frame time times `speed`).
+    void evaluate(double dt);
+
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
+    static void reflect(TypeBuilder<Animator>& t);
+
+private:
+    struct StateRun {
+        int state = -1;
+        double time = 0;       // seconds into the state, scaled by its speed; unbounded
+        double prev_norm = 0;  // normalized time before the last advance
+        bool fresh = true;     // not yet advanced: an event at its start time still fires
+    };
+    struct LayerRun {
+        StateRun current;
+        StateRun next;
+        const Transition* transition = nullptr;  // the crossfade running, if any
+        double fade_elapsed = 0;
+        float weight = 1;
+    };
+
+    static std::size_t index(IkGoal g) { return static_cast<std::size_t>(g); }
+    // Rebuilds the run-time state from the controller's defaults.
+    void reset();
+    [[nodiscard]] bool valid_layer(int layer) const;
+    // The parameter index for a name of the given type, or -1 (logged once).
+    int lookup(std::string_view name, ParamType type) const;
+    void warn_once(std::string_view name, const std::string& what) const;
+    bool holds(const Condition& c) const;
+    bool exit_time_passed(const Transition& t, const StateRun& run, const AnimatorState& st) const;
+    const Transition* pick(const AnimatorLayer& layer, const LayerRun& run) const;
+    void begin(const AnimatorLayer& layer, LayerRun& run, const Transition& t);
+    // Advances a state and fires the events it passes; false when an event
+    // disabled the animator or changed its state machine.
+    bool advance(const AnimatorLayer& layer, StateRun& run, double dt, bool fire);
+    bool still_running(std::uint64_t generation) const;
+
+    AssetRef<AnimatorController> controller_;
+    // The controller the run-time state was built for; kept alive by it.
+    std::shared_ptr<const AnimatorController> built_for_;
+    std::vector<double> params_;  // bools and triggers as 0 / 1
+    std::vector<LayerRun> layers_;
+    mutable std::vector<std::string> warned_;
+    std::vector<const ClipEvent*> crossed_;
+    std::uint64_t generation_ = 0;
+    bool was_live_ = false;
+    int system_slot_ = -1;
+    std::array<IkTarget, 4> ik_{};
+    Vec3 look_at_position_;
+    float look_at_weight_ = 0;
+
+    friend class AnimationSystem;
+};
+
+}  // namespace engine

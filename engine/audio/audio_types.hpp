@@ -1,0 +1,8 @@
+#pragma once
+// Registers the audio component types (AudioSource); called by
+// register_engine_types().
+namespace engine {
+
+void register_audio_types();
+
+}  // namespace engine

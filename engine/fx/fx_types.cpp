@@ -1,0 +1,35 @@
+#include "engine/fx/fx_types.hpp"
+
+#include "engine/fx/camera.hpp"
+#include "engine/fx/light.hpp"
+#include "engine/fx/line_renderer.hpp"
+#include "engine/fx/mesh_filter.hpp"
+#include "engine/fx/mesh_renderer.hpp"
+#include "engine/fx/particle_effect.hpp"
+#include "engine/fx/scene_render_settings.hpp"
+#include "engine/fx/skinned_mesh_renderer.hpp"
+#include "engine/fx/sprite_renderer.hpp"
+#include "engine/reflect/registry.hpp"
+
+namespace engine {
+
+void register_fx_types() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The bases the others name must be there first.
+    register_engine_types();
+    auto& r = registry();
+    r.add<MeshFilter, Component>("MeshFilter");
+    r.add<Renderer, Behaviour>("Renderer");
+    r.add<MeshRenderer, Renderer>("MeshRenderer");
+    r.add<SkinnedMeshRenderer, MeshRenderer>("SkinnedMeshRenderer");
+    r.add<SpriteRenderer, Renderer>("SpriteRenderer");
+    r.add<LineRenderer, Renderer>("LineRenderer");
+    r.add<ParticleEffect, Renderer>("ParticleEffect");
+    r.add<Light, Behaviour>("Light");
+    r.add<Camera, Behaviour>("Camera");
+    r.add<SceneRenderSettings, Component>("SceneRenderSettings");
+}
+
+}  // namespace engine
