@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/sim/console.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/reflect/registry.hpp"
 
 namespace sim {
@@ -296,9 +297,32 @@ bool Console::eval(const std::string& expr, Place& out, std::string& err) {
                 err = "expected a name after '.' in " + expr;
                 return false;
             }
-            // params.NAME reads an animation parameter; the member is taken whole.
             Place next;
-            if (!eval_member(cur, name, next, err)) return false;
+            if (name == "params" && pos < expr.size() && expr[pos] == '.') {
+                // params.NAME: a parameter of the animator on that object.
+                ++pos;
+                std::string pname = read_ident(expr, pos);
+                engine::GameObject* g = object_of(cur.value);
+                engine::Animator* anim = dynamic_cast<engine::Animator*>(
+                    cur.value.kind() == Value::Kind::Object ? cur.value.as_object() : nullptr);
+                if (!anim && g) anim = g->get_component<engine::Animator>();
+                if (!anim) {
+                    err = "params." + pname + ": no Animator there";
+                    return false;
+                }
+                if (!anim->has_param(pname)) {
+                    err = "the animator has no parameter \"" + pname + "\"";
+                    return false;
+                }
+                next.value = anim->param(pname);
+                engine::Ref<engine::Animator> ref(anim);
+                next.set = [ref, pname](const Value& v) -> std::string {
+                    if (!ref) return "the animator is gone";
+                    return ref->set_param(pname, v) ? std::string() : "cannot hold " + v.to_text();
+                };
+            } else if (!eval_member(cur, name, next, err)) {
+                return false;
+            }
             cur = std::move(next);
         } else if (c == '[') {
             auto close = expr.find(']', pos);
