@@ -9,7 +9,7 @@
 
 namespace engine {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
