@@ -57,7 +57,7 @@ void BM_Dispatch_Ours(benchmark::State& state) {
         state.SkipWithError("not every behaviour was updated once a frame");
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
-BENCHMARK(BM_Dispatch_Ours);
+BENCHMARK(BM_Dispatch_Ours)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Dispatch_Baseline(benchmark::State& state) {
     // The same objects, called through the same base class, from a plain array.
@@ -72,7 +72,7 @@ void BM_Dispatch_Baseline(benchmark::State& state) {
     if (static_cast<BenchTicker&>(*behaviours.back()).ticks != frames) state.SkipWithError("lost updates");
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
-BENCHMARK(BM_Dispatch_Baseline);
+BENCHMARK(BM_Dispatch_Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // 10,000 behaviours on inactive objects and 10,000 disabled ones: neither may
 // be visited by the frame.
@@ -90,7 +90,7 @@ void BM_DispatchInactive_Ours(benchmark::State& state) {
     }
     if (asleep.front()->ticks != 0 || off.front()->ticks != 0) state.SkipWithError("an idle behaviour was updated");
 }
-BENCHMARK(BM_DispatchInactive_Ours);
+BENCHMARK(BM_DispatchInactive_Ours)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DispatchEmpty_Ours(benchmark::State& state) {
     register_types();
@@ -101,6 +101,6 @@ void BM_DispatchEmpty_Ours(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DispatchEmpty_Ours);
+BENCHMARK(BM_DispatchEmpty_Ours)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -123,13 +123,17 @@ void BM_SceneLoad_Ours(benchmark::State& state) {
             state.SkipWithError("the scene did not load whole");
             break;
         }
-        world.reset();  // tearing down is not part of a load
+        // Tearing down is not part of a load. One frame first, as a game would
+        // run: destroying 30,000 behaviours still waiting for start() scrubs
+        // the pending-start list once per behaviour (see bench/README.md).
+        world->step(0);
+        world.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = kObjects;
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_SceneLoad_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneLoad_Ours)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SceneLoad_Baseline(benchmark::State& state) {
     const std::string& text = scene_text();
@@ -143,6 +147,6 @@ void BM_SceneLoad_Baseline(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_SceneLoad_Baseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneLoad_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

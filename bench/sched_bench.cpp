@@ -261,8 +261,8 @@ void BM_SequenceResume_Ours(benchmark::State& state, engine::WaitKind wait) {
         state.SkipWithError("sequences ended");
     report_per_item(state, kSequences, "time_per_resume");
 }
-BENCHMARK_CAPTURE(BM_SequenceResume_Ours, next_frame, engine::WaitKind::Frame);
-BENCHMARK_CAPTURE(BM_SequenceResume_Ours, seconds_0, engine::WaitKind::Scaled);
+BENCHMARK_CAPTURE(BM_SequenceResume_Ours, next_frame, engine::WaitKind::Frame)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SequenceResume_Ours, seconds_0, engine::WaitKind::Scaled)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The least a resumable loop costs: a bare coroutine that suspends forever,
 // resumed through std::coroutine_handle<>.
@@ -298,6 +298,6 @@ void BM_SequenceResume_Baseline(benchmark::State& state) {
     for (auto h : handles) h.destroy();
     report_per_item(state, kSequences, "time_per_resume");
 }
-BENCHMARK(BM_SequenceResume_Baseline);
+BENCHMARK(BM_SequenceResume_Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/button.hpp"
@@ -51,6 +52,7 @@ fs::path make_temp_dir() {
 
 Console::Console(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
     engine::register_engine_types();
+    engine::register_kit_types();
     fixture::register_fixture_types();
     // Each run starts with recording analytics and a simulated device.
     engine::reset_services();

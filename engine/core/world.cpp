@@ -138,7 +138,7 @@ void World::refresh_subtree(GameObject& root) {
                 }
             }
         }
-        for (auto* s : systems_) s->object_activation_changed(*g);
+        for_each_system([&](System& s) { s.object_activation_changed(*g); });
     }
 }
 
@@ -162,8 +162,13 @@ void World::discard_built(const std::vector<GameObject*>& roots) {
     for (auto* g : roots) {
         if (!g) continue;
         mark_destroyed(*g);
-        free_tree(*g);
     }
+    if (pending_start_dirty_) {
+        std::erase_if(pending_start_, [](Behaviour* b) { return b && b->pending_destroy_; });
+        pending_start_dirty_ = false;
+    }
+    for (auto* g : roots)
+        if (g) free_tree(*g);
 }
 
 void World::free_tree(GameObject& g) {
@@ -266,7 +271,7 @@ void World::run_starts() {
         batch.swap(pending_start_);
         for (auto* b : batch) {
             // Entries of behaviours destroyed since are dropped (see mark_component_destroyed).
-            if (!b) continue;
+            if (!b || b->pending_destroy_) continue;
             b->start_pending_ = false;
             if (!b->live_ || b->started_) continue;
             b->started_ = true;
@@ -290,7 +295,7 @@ void World::run_physics() {
         time_.delta = time_.fixed_delta;
         run_tick(kFixed);
         scheduler_.run_physics_waiters();
-        for (auto* s : systems_) s->physics_step(time_.fixed_delta);
+        for_each_system([&](System& s) { s.physics_step(time_.fixed_delta); });
         time_.in_fixed_step = false;
         time_.delta = saved_delta;
     }
@@ -312,7 +317,7 @@ void World::step(double frame_seconds) {
     }
     for (auto& t : tasks) t();
     input_.begin_frame();
-    for (auto* s : systems_) s->frame_begin();
+    for_each_system([&](System& s) { s.frame_begin(); });
     // 2. start
     run_starts();
     // 3. physics
@@ -322,7 +327,7 @@ void World::step(double frame_seconds) {
     // 5. timed calls, then sequences
     scheduler_.run_due_calls();
     scheduler_.run_due_sequences();
-    for (auto* s : systems_) s->after_update();
+    for_each_system([&](System& s) { s.after_update(); });
     // 6. late update
     run_tick(kLate);
     // 7. loads and destruction
@@ -330,7 +335,7 @@ void World::step(double frame_seconds) {
 }
 
 void World::finish_frame() {
-    for (auto* s : systems_) s->frame_end();
+    for_each_system([&](System& s) { s.frame_end(); });
     advance_async_loads();
     if (scene_change_pending_) {
         scene_change_pending_ = false;
@@ -348,10 +353,9 @@ void World::mark_component_destroyed(Component& c) {
     c.pending_destroy_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         tick_remove(*b);
-        if (b->start_pending_) {
-            std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
-            b->start_pending_ = false;
-        }
+        // Its pending start is dropped when the memory goes (free_destroyed),
+        // in one pass for the whole frame rather than one scan per behaviour.
+        if (b->start_pending_) pending_start_dirty_ = true;
         scheduler_.stop_all(*b);
     }
     c.mark_destroyed();
@@ -411,7 +415,7 @@ void World::free_destroyed() {
             c.awakened_ = false;
             c.on_destroy();
         }
-        for (auto* s : systems_) s->component_destroyed(c);
+        for_each_system([&](System& s) { s.component_destroyed(c); });
     };
     std::size_t done_objects = 0, done_components = 0;
     while (done_objects < destroy_queue_.size() || done_components < destroy_component_queue_.size()) {
@@ -426,6 +430,10 @@ void World::free_destroyed() {
         }
     }
     if (destroy_queue_.empty() && destroy_component_queue_.empty()) return;
+    if (pending_start_dirty_) {
+        std::erase_if(pending_start_, [](Behaviour* b) { return b && b->pending_destroy_; });
+        pending_start_dirty_ = false;
+    }
 
     // Components destroyed alone (their object may be going too).
     for (Component* c : destroy_component_queue_) {

@@ -230,6 +230,11 @@ public:
     [[nodiscard]] double now() const { return time_.now; }
 
 private:
+    // By index: a hook may create a system (world.system<T>()) and grow the list.
+    template <class F>
+    void for_each_system(F&& f) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
     void run_tick(TickList list);
     void tick_add(Behaviour& b);
     void tick_remove(Behaviour& b);
@@ -260,6 +265,7 @@ private:
     std::vector<GameObject*> destroy_queue_;
     std::vector<Component*> destroy_component_queue_;
     std::vector<Behaviour*> pending_start_;
+    bool pending_start_dirty_ = false;
 
     std::vector<Behaviour*> ticks_[3];
     bool ticking_[3] = {false, false, false};

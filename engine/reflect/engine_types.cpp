@@ -4,6 +4,7 @@
 #include "engine/anim/anim_types.hpp"
 #include "engine/audio/audio_types.hpp"
 #include "engine/fx/fx_types.hpp"
+#include "engine/nav/nav_types.hpp"
 #include "engine/ui/ui_types.hpp"
 
 namespace engine {
@@ -36,6 +37,7 @@ void register_engine_types() {
     register_anim_types();
     register_audio_types();
     register_fx_types();
+    register_nav_types();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sched/scheduler.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
@@ -63,24 +64,103 @@ void Scheduler::free_call(std::uint32_t slot) {
     --live_calls_;
 }
 
+std::size_t Scheduler::NameIndex::home(std::uint64_t owner, NameId name) const {
+    // Ids are consecutive: mix them so neighbours spread over the table.
+    std::uint64_t x = owner * 0x9e3779b97f4a7c15ULL + name;
+    x ^= x >> 32;
+    x *= 0xd6e8feb86659fd93ULL;
+    x ^= x >> 32;
+    return static_cast<std::size_t>(x) & (entries_.size() - 1);
+}
+
+std::size_t Scheduler::NameIndex::locate(std::uint64_t owner, NameId name) const {
+    // Linear probing: the key is at or after its home, before the next free entry.
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = home(owner, name);; i = (i + 1) & mask) {
+        const Entry& e = entries_[i];
+        if (e.owner == 0 || (e.owner == owner && e.name == name)) return i;
+    }
+}
+
+const std::uint32_t* Scheduler::NameIndex::find(std::uint64_t owner, NameId name) const {
+    if (size_ == 0) return nullptr;
+    const Entry& e = entries_[locate(owner, name)];
+    return e.owner == 0 ? nullptr : &e.head;
+}
+
+std::uint32_t* Scheduler::NameIndex::find(std::uint64_t owner, NameId name) {
+    return const_cast<std::uint32_t*>(std::as_const(*this).find(owner, name));
+}
+
+std::uint32_t& Scheduler::NameIndex::at(std::uint64_t owner, NameId name) {
+    // At most half full, so probes stay short.
+    if ((size_ + 1) * 2 > entries_.size()) grow();
+    Entry& e = entries_[locate(owner, name)];
+    if (e.owner == 0) {
+        e = Entry{owner, name, kNoSlot};
+        ++size_;
+    }
+    return e.head;
+}
+
+void Scheduler::NameIndex::erase(std::uint64_t owner, NameId name) {
+    if (size_ == 0) return;
+    const std::size_t mask = entries_.size() - 1;
+    std::size_t hole = locate(owner, name);
+    if (entries_[hole].owner == 0) return;
+    // Shift later entries of the run back into the hole, so no probe for
+    // them ever stops short at a free entry.
+    for (std::size_t j = (hole + 1) & mask; entries_[j].owner != 0; j = (j + 1) & mask) {
+        const std::size_t h = home(entries_[j].owner, entries_[j].name);
+        if (((j - h) & mask) >= ((j - hole) & mask)) {
+            entries_[hole] = entries_[j];
+            hole = j;
+        }
+    }
+    entries_[hole] = Entry{};
+    --size_;
+}
+
+std::vector<NameId> Scheduler::NameIndex::names_of(std::uint64_t owner) const {
+    std::vector<NameId> out;
+    for (const Entry& e : entries_)
+        if (e.owner == owner) out.push_back(e.name);
+    return out;
+}
+
+void Scheduler::NameIndex::grow() {
+    std::vector<Entry> old;
+    old.swap(entries_);
+    entries_.resize(old.empty() ? 64 : old.size() * 2);
+    for (const Entry& e : old)
+        if (e.owner != 0) entries_[locate(e.owner, e.name)] = e;
+}
+
 void Scheduler::index_add(std::uint32_t slot) {
-    const Call& c = calls_[slot];
+    Call& c = calls_[slot];
     if (!c.behaviour) return;
-    by_name_[{c.owner->id, c.name}].push_back(slot);
+    std::uint32_t& head = by_name_.at(c.owner->id, c.name);
+    c.prev_same = kNoSlot;
+    c.next_same = head;
+    if (head != kNoSlot) calls_[head].prev_same = slot;
+    head = slot;
 }
 
 void Scheduler::index_remove(std::uint32_t slot) {
-    const Call& c = calls_[slot];
+    Call& c = calls_[slot];
     if (!c.behaviour) return;
-    auto it = by_name_.find({c.owner->id, c.name});
-    if (it == by_name_.end()) return;
-    auto& v = it->second;
-    auto pos = std::find(v.begin(), v.end(), slot);
-    if (pos != v.end()) {
-        *pos = v.back();
-        v.pop_back();
+    if (c.prev_same != kNoSlot) {
+        calls_[c.prev_same].next_same = c.next_same;
+    } else if (std::uint32_t* head = by_name_.find(c.owner->id, c.name); head && *head == slot) {
+        if (c.next_same == kNoSlot)
+            by_name_.erase(c.owner->id, c.name);
+        else
+            *head = c.next_same;
+    } else {
+        return;  // not indexed
     }
-    if (v.empty()) by_name_.erase(it);
+    if (c.next_same != kNoSlot) calls_[c.next_same].prev_same = c.prev_same;
+    c.prev_same = c.next_same = kNoSlot;
 }
 
 void Scheduler::invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval) {
@@ -118,26 +198,25 @@ void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double del
 }
 
 void Scheduler::cancel(const Behaviour& owner, NameId name) {
-    auto it = by_name_.find({owner.instance_id(), name});
-    if (it == by_name_.end()) return;
-    for (std::uint32_t slot : it->second) free_call(slot);
-    by_name_.erase(it);
-}
-
-void Scheduler::cancel_all(const Behaviour& owner) {
-    for (auto it = by_name_.begin(); it != by_name_.end();) {
-        if (it->first.first == owner.instance_id()) {
-            for (std::uint32_t slot : it->second) free_call(slot);
-            it = by_name_.erase(it);
-        } else {
-            ++it;
-        }
+    std::uint32_t* head = by_name_.find(owner.instance_id(), name);
+    if (!head) return;
+    std::uint32_t slot = *head;
+    by_name_.erase(owner.instance_id(), name);
+    while (slot != kNoSlot) {
+        Call& c = calls_[slot];
+        const std::uint32_t next = c.next_same;
+        c.prev_same = c.next_same = kNoSlot;
+        free_call(slot);
+        slot = next;
     }
 }
 
+void Scheduler::cancel_all(const Behaviour& owner) {
+    for (NameId name : by_name_.names_of(owner.instance_id())) cancel(owner, name);
+}
+
 bool Scheduler::is_invoking(const Behaviour& owner, NameId name) const {
-    auto it = by_name_.find({owner.instance_id(), name});
-    return it != by_name_.end() && !it->second.empty() && !owner.is_destroyed();
+    return by_name_.find(owner.instance_id(), name) != nullptr && !owner.is_destroyed();
 }
 
 void Scheduler::push_call(std::uint32_t slot) {
@@ -163,6 +242,12 @@ void Scheduler::run_due_calls() {
     while (!heap_.empty() && heap_.top().due <= now) {
         HeapItem item = heap_.top();
         heap_.pop();
+        // Start fetching the next call's owner while this one runs: with many
+        // calls pending, that lookup is what a fire waits on.
+        if (!heap_.empty()) {
+            const Call& next = calls_[heap_.top().slot];
+            if (next.owner) __builtin_prefetch(next.owner.get());
+        }
         Call& c = calls_[item.slot];
         if (!c.live || c.gen != item.gen) continue;
         if (!c.owner || !c.owner->target) {

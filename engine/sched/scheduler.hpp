@@ -76,6 +76,7 @@ public:
     void run_load_waiters();
 
 private:
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
     struct Call {
         std::shared_ptr<Handle> owner;
         Behaviour* behaviour = nullptr;
@@ -87,6 +88,9 @@ private:
         std::int64_t frame = 0;
         std::uint64_t order = 0;
         std::uint32_t gen = 0;
+        // The other pending calls of the same owner and name (see NameIndex).
+        std::uint32_t prev_same = kNoSlot;
+        std::uint32_t next_same = kNoSlot;
         bool live = false;
     };
     struct HeapItem {
@@ -102,10 +106,33 @@ private:
         SequenceRecord* rec;
         bool operator>(const SeqItem& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
-    struct KeyHash {
-        std::size_t operator()(const std::pair<std::uint64_t, NameId>& k) const {
-            return std::hash<std::uint64_t>()(k.first * 0x9e3779b97f4a7c15ULL ^ k.second);
-        }
+    // Owner and name to the first of their pending calls; the rest hang off
+    // it through Call::next_same. Open addressing in one flat array, so
+    // scheduling, firing and cancelling by name cost one probe and no
+    // allocation, even with many calls pending.
+    class NameIndex {
+    public:
+        // The head slot of the key's calls, or nullptr when it has none.
+        [[nodiscard]] std::uint32_t* find(std::uint64_t owner, NameId name);
+        [[nodiscard]] const std::uint32_t* find(std::uint64_t owner, NameId name) const;
+        // The head slot of the key, added as kNoSlot when absent.
+        std::uint32_t& at(std::uint64_t owner, NameId name);
+        void erase(std::uint64_t owner, NameId name);
+        // The names of an owner's keys.
+        [[nodiscard]] std::vector<NameId> names_of(std::uint64_t owner) const;
+
+    private:
+        // Instance ids start at 1, so owner 0 marks a free entry.
+        struct Entry {
+            std::uint64_t owner = 0;
+            NameId name = kNoName;
+            std::uint32_t head = kNoSlot;
+        };
+        [[nodiscard]] std::size_t home(std::uint64_t owner, NameId name) const;
+        [[nodiscard]] std::size_t locate(std::uint64_t owner, NameId name) const;
+        void grow();
+        std::vector<Entry> entries_;
+        std::size_t size_ = 0;
     };
 
     std::uint32_t alloc_call();
@@ -123,7 +150,7 @@ private:
     std::vector<std::uint32_t> free_calls_;
     std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<>> heap_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> staged_;  // (slot, gen) not yet in heap_
-    std::unordered_map<std::pair<std::uint64_t, NameId>, std::vector<std::uint32_t>, KeyHash> by_name_;
+    NameIndex by_name_;
     std::uint64_t call_order_ = 0;
     std::size_t live_calls_ = 0;
 

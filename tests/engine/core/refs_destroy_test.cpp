@@ -245,4 +245,22 @@ TEST(RefsRegistration, FixtureProbeRegistersOnCreation) {
     EXPECT_FALSE(Probe::instance);
 }
 
+// Destroyed before their first frame, in bulk or from a posted task that runs
+// just before the starts: none of them may start, and none is left dangling.
+TEST(RefsDestroy, BehavioursDestroyedBeforeTheirFirstFrameNeverStart) {
+    fixture::register_fixture_types();
+    World w;
+    std::vector<Ref<Probe>> probes;
+    for (int i = 0; i < 200; ++i) probes.emplace_back(w.create_object("P" + std::to_string(i)).add_component<Probe>());
+    for (int i = 0; i < 200; i += 2) w.destroy(probes[static_cast<std::size_t>(i)]->game_object());
+    GameObject* late = &probes[1]->game_object();
+    w.post([&w, late] { w.destroy(*late); });
+    w.step(1.0 / 60);
+    int started = 0;
+    for (auto& p : probes)
+        if (p) started += p->starts;
+    EXPECT_EQ(started, 99);
+    w.step(1.0 / 60);
+}
+
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Tiles already built, kept by a hash of everything that went into them
+// (triangles, areas, settings, place in the grid). Loading a scene again, or
+// a change that is undone, then costs no voxel work. Shared by every world
+// of the process and bounded in memory; the oldest tiles go first.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/nav/nav_tile_builder.hpp"
+
+namespace engine {
+
+class NavTileCache {
+public:
+    static NavTileCache& shared();
+
+    [[nodiscard]] static std::uint64_t key(const NavGeometry& geo, const NavTileInput& in, const NavBuildSettings& s,
+                                           Vec3 tile_min, int tx, int ty);
+    // Safe to call from several threads at once.
+    bool find(std::uint64_t key, NavTileData& out) const;
+    void store(std::uint64_t key, const NavTileData& tile);
+    void clear();
+    [[nodiscard]] std::size_t bytes() const;
+    void set_capacity(std::size_t bytes);
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::uint64_t, NavTileData> tiles_;
+    std::deque<std::uint64_t> order_;
+    std::size_t bytes_ = 0;
+    std::size_t capacity_ = 128u << 20;
+};
+
+}  // namespace engine
