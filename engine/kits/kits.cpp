@@ -1,5 +1,6 @@
 #include "engine/kits/kits.hpp"
 
+#include "engine/kits/crowd/crowd_types.hpp"
 #include "engine/kits/hitzone/hit_zone.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/touch/touch_input.hpp"
@@ -14,6 +15,7 @@ void register_kit_types() {
     register_touch_kit_types();
     register_minimap_kit_types();
     register_hitzone_kit_types();
+    register_crowd_kit_types();
 }
 
 }  // namespace engine

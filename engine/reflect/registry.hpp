@@ -484,7 +484,12 @@ TypeInfo& Registry::add(std::string name, F&& reflect_fn) {
                   !std::is_same_v<T, Transform> && !std::is_same_v<T, Component> && !std::is_same_v<T, Behaviour>) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     }
-    info.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.is_instance = [](const Component& c) {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<const T*>(&c) != nullptr;
+    };
     info.moments = moment_mask_of<T>();
     TypeBuilder<T> b(info);
     reflect_fn(b);
