@@ -286,6 +286,9 @@ bool Console::run_line(const std::string& raw) {
         } else if (cmd == "expect") {
             need(3, "expect EXPR VALUE");
             cmd_expect(t);
+        } else if (cmd == "expect-between") {
+            need(4, "expect-between EXPR LOW HIGH");
+            cmd_expect_between(t);
         } else if (cmd == "expect-same") {
             need(3, "expect-same EXPR EXPR");
             cmd_expect_same(t);
@@ -420,6 +423,13 @@ void Console::cmd_set(const std::vector<std::string>& t) {
     if (!eval(t[1], p, err)) error(err);
     if (!p.set) error(t[1] + " cannot be set");
     Value v = literal_or_expr(t[2]);
+    // A reference field takes a quoted scene path: set X.target "/Enemy".
+    if (v.kind() == Value::Kind::String && (p.value.kind() == Value::Kind::Object || p.value.is_none()) &&
+        !v.as_string().empty() && v.as_string()[0] == '/') {
+        engine::GameObject* g = world_->find_path(v.as_string());
+        if (!g) error("no object at \"" + v.as_string() + "\"");
+        v = Value(static_cast<engine::Object*>(g));
+    }
     std::string set_err = p.set(v);
     if (!set_err.empty()) error("set " + t[1] + ": " + set_err);
 }
@@ -447,6 +457,22 @@ void Console::cmd_expect(const std::vector<std::string>& t) {
     Value expected;
     if (!parse_literal(t[2], expected)) error("expect: \"" + t[2] + "\" is not a value (number, \"text\", true, false, null, (x, y, z))");
     check(matches(p.value, expected), shown(expected), shown(p.value));
+}
+
+void Console::cmd_expect_between(const std::vector<std::string>& t) {
+    Place p;
+    std::string err;
+    if (!eval(t[1], p, err)) error(err);
+    Value lo, hi;
+    if (!parse_literal(t[2], lo) || !lo.is_number() || !parse_literal(t[3], hi) || !hi.is_number())
+        error("expect-between: LOW and HIGH must be numbers");
+    std::string range = "a number from " + lo.to_text() + " to " + hi.to_text();
+    if (!p.value.is_number()) {
+        check(false, range, shown(p.value));
+        return;
+    }
+    double v = p.value.as_number();
+    check(v >= lo.as_number() - 1e-4 && v <= hi.as_number() + 1e-4, range, p.value.to_text());
 }
 
 void Console::cmd_expect_same(const std::vector<std::string>& t) {

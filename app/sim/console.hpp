@@ -70,6 +70,7 @@ private:
     void cmd_set(const std::vector<std::string>& t);
     void cmd_expect(const std::vector<std::string>& t);
     void cmd_expect_same(const std::vector<std::string>& t);
+    void cmd_expect_between(const std::vector<std::string>& t);
     void cmd_pref(const std::vector<std::string>& t, bool expect);
     void cmd_expect_log(const std::string& rest);
     void cmd_expect_count(const std::vector<std::string>& t);

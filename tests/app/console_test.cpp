@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "expect \"/Ticker\".Probe.total 1024\n",
                    0, "1 passed"},
         ScriptCase{"DeviceBad", "device network maybe\n", 2, "say none, carrier or wifi"},
+        ScriptCase{"Between", "load Rules\nset \"/Ticker\".position (1, 2, 3)\nexpect-between \"/Ticker\".position.y 1.5 2.5\n"
+                              "expect-between \"/Ticker\".position.z 4 5\nexpect-between \"/Ticker\".name 0 1\n",
+                   1, "expected a number from 4 to 5, got 3"},
         ScriptCase{"CallNeedsArgument", "load Rules\ncall \"/Ticker\".Probe Add\n", 2, "Add needs an argument"}),
     [](const auto& info) { return std::string(info.param.name); });
 
