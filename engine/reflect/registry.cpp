@@ -1,5 +1,7 @@
 #include "engine/reflect/registry.hpp"
 
+#include <stdexcept>
+
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -10,6 +12,9 @@ Registry& registry() {
 }
 
 TypeInfo& Registry::make(std::string name, const TypeInfo*& slot) {
+    // Two types under one name would make scene files and bindings mean
+    // whichever registered last: a programming error, caught at start-up.
+    if (types_.count(name)) throw std::logic_error("two component types are registered as \"" + name + "\"");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     TypeInfo& ref = *info;

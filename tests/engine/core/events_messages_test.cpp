@@ -230,3 +230,14 @@ TEST_F(Messages, ReceiverDestroyingTheObjectMidDeliveryIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+struct FirstOfAName : engine::Behaviour {};
+struct SecondOfAName : engine::Behaviour {};
+TEST(Registry, RefusesASecondTypeUnderTheSameName) {
+    engine::registry().add<FirstOfAName, engine::Behaviour>("CoreTest_SameName");
+    EXPECT_THROW((engine::registry().add<SecondOfAName, engine::Behaviour>("CoreTest_SameName")), std::logic_error);
+    // Registering the same type again is harmless.
+    EXPECT_NO_THROW((engine::registry().add<FirstOfAName, engine::Behaviour>("CoreTest_SameName")));
+}
+}  // namespace
