@@ -5,6 +5,7 @@
 #include "engine/audio/audio_types.hpp"
 #include "engine/fx/fx_types.hpp"
 #include "engine/nav/nav_types.hpp"
+#include "engine/physics/physics_types.hpp"
 #include "engine/ui/ui_types.hpp"
 
 namespace engine {
@@ -38,6 +39,7 @@ void register_engine_types() {
     register_audio_types();
     register_fx_types();
     register_nav_types();
+    register_physics_types();
 }
 
 }  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/kits/shooter/shooter_types.hpp"
+
+#include "engine/kits/shooter/character_health.hpp"
+#include "engine/kits/shooter/crosshair.hpp"
+#include "engine/kits/shooter/shooter_gun.hpp"
+#include "engine/kits/shooter/shooter_projectile.hpp"
+#include "engine/physics/physics_types.hpp"
+#include "engine/reflect/registry.hpp"
+
+namespace engine {
+
+void register_shooter_kit_types() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    register_engine_types();
+    register_physics_types();
+    auto& r = registry();
+    r.add<CharacterHealth, Behaviour>("CharacterHealth");
+    r.add<Crosshair, Behaviour>("Crosshair");
+    r.add<ShooterProjectile, Behaviour>("ShooterProjectile");
+    r.add<ShooterGun, Behaviour>("ShooterGun");
+}
+
+}  // namespace engine

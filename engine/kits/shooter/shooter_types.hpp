@@ -1,0 +1,7 @@
+#pragma once
+// Registration of the third-person shooter kit's types.
+namespace engine {
+// Registers CharacterHealth, Crosshair, ShooterProjectile and ShooterGun
+// (after the engine's and the physics types); safe to call more than once.
+void register_shooter_kit_types();
+}  // namespace engine
