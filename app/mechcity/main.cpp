@@ -1,0 +1,18 @@
+// mechcity: the game in a window. See frontend/app.hpp and `mechcity --help`.
+#include <string>
+#include <vector>
+
+#include "frontend/app.hpp"
+#include "tests/fixtures/types/fixture_types.hpp"
+
+#ifndef MECHCITY_CONTENT_DIR
+#define MECHCITY_CONTENT_DIR "content"
+#endif
+
+int main(int argc, char** argv) {
+    // The demo content is written with the fixture behaviours; the game's own
+    // types register here too once they exist.
+    fixture::register_fixture_types();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return frontend::run(args, MECHCITY_CONTENT_DIR);
+}

@@ -1,0 +1,109 @@
+#include "frontend/cli.hpp"
+
+#include <charconv>
+#include <ostream>
+
+namespace frontend {
+
+namespace {
+
+bool parse_int(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
+
+// "1280x720"
+bool parse_size(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!parse_int(s.substr(0, x), 16, 16384, a) || !parse_int(s.substr(x + 1), 16, 16384, b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+void print_usage(std::ostream& out) {
+    out << "usage: mechcity [options]\n"
+           "  --content DIR      content folder (default: the game's own)\n"
+           "  --scene NAME       open this scene instead of build index 0\n"
+           "  --mode M           play mode for the scene (whole number)\n"
+           "  --level L          level index (whole number)\n"
+           "  --robot R          robot index (whole number)\n"
+           "  --screenshot FILE  render --frames frames at 1/60 s, write a PNG, exit\n"
+           "  --frames N         frames to run before exiting (default 1 with --screenshot)\n"
+           "  --size WxH         window size in pixels (default 1280x720)\n"
+           "  --store FILE       settings database (default: the player's own;\n"
+           "                     a fresh one in memory for screenshots)\n"
+           "  --seed N           seed of the random source\n"
+           "  --gles             ask for an OpenGL ES 3.0 context\n"
+           "  --inspector        open the inspector (F2) at start\n"
+           "  --help             show this text\n"
+           "In the window: F1 lists the keys.\n";
+}
+
+int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, std::ostream& out, std::ostream& err) {
+    auto bad = [&](const std::string& why) {
+        err << "mechcity: " << why << "\n";
+        print_usage(err);
+        return kExitUsage;
+    };
+    bool frames_given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            print_usage(out);
+            return kExitOk;
+        }
+        if (a == "--gles") {
+            o.gles = true;
+            continue;
+        }
+        if (a == "--inspector") {
+            o.inspector = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
+                                                 "--screenshot", "--frames", "--size", "--store", "--seed"};
+        bool known = false;
+        for (const char* k : kWithValue) known = known || a == k;
+        if (!known) return bad("unknown argument \"" + a + "\"");
+        if (i + 1 >= args.size()) return bad(a + " needs a value");
+        const std::string& v = args[++i];
+        long long n = 0;
+        if (a == "--content") {
+            if (v.empty()) return bad("--content needs a folder");
+            o.content = v;
+        } else if (a == "--scene") {
+            if (v.empty()) return bad("--scene needs a name");
+            o.scene = v;
+        } else if (a == "--mode" || a == "--level" || a == "--robot") {
+            if (!parse_int(v, INT32_MIN, INT32_MAX, n)) return bad(a + " takes a whole number, not \"" + v + "\"");
+            std::optional<int>& slot = a == "--mode" ? o.selection.mode : a == "--level" ? o.selection.level : o.selection.robot;
+            slot = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            if (v.empty()) return bad("--screenshot needs a file");
+            o.screenshot = v;
+        } else if (a == "--frames") {
+            if (!parse_int(v, 1, 1'000'000, n)) return bad("--frames takes a count from 1, not \"" + v + "\"");
+            o.frames = static_cast<int>(n);
+            frames_given = true;
+        } else if (a == "--size") {
+            if (!parse_size(v, o.width, o.height)) return bad("--size takes WIDTHxHEIGHT, not \"" + v + "\"");
+        } else if (a == "--store") {
+            if (v.empty()) return bad("--store needs a file");
+            o.store = v;
+        } else if (a == "--seed") {
+            if (!parse_int(v, 1, INT64_MAX, n)) return bad("--seed takes a positive whole number, not \"" + v + "\"");
+            o.seed = static_cast<std::uint64_t>(n);
+        }
+    }
+    if (!o.screenshot.empty() && !frames_given) o.frames = 1;
+    return -1;
+}
+
+}  // namespace frontend

@@ -1,0 +1,57 @@
+#pragma once
+// The desktop program's command line.
+//
+//   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
+//            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
+//            [--seed N] [--gles] [--inspector] [--help]
+//
+// Without --scene the program starts at build index 0. --screenshot renders
+// --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
+// --frames alone runs that many frames in the window and exits.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+// What the player picked before the gameplay scene opened. The game's
+// selection carrier takes these once it exists; until then they only travel
+// from the command line to the scene.
+struct Selection {
+    std::optional<int> mode;
+    std::optional<int> level;
+    std::optional<int> robot;
+    [[nodiscard]] bool empty() const { return !mode && !level && !robot; }
+};
+
+struct LaunchOptions {
+    std::filesystem::path content;
+    std::string scene;  // empty: build index 0
+    Selection selection;
+    std::filesystem::path screenshot;  // empty: play in the window
+    int frames = 0;                    // 0: run until the window closes
+    int width = 1280;
+    int height = 720;
+    std::filesystem::path store;  // empty: the player's store (in memory for screenshots)
+    std::uint64_t seed = 0;       // 0: seeded from the clock (fixed in screenshot runs)
+    bool gles = false;            // ask for an OpenGL ES 3.0 context (what mobile gets)
+    bool inspector = false;       // open the inspector at start
+};
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDisplay = 3;
+
+void print_usage(std::ostream& out);
+
+// Parses argv[1..]; returns the exit status to end with (usage printed to
+// `err` for bad arguments, to `out` for --help), or -1 to go on with `out_options`.
+int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& out_options, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace frontend

@@ -1,0 +1,670 @@
+#include "frontend/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "engine/fx/camera_system.hpp"
+#include "engine/fx/light.hpp"
+#include "engine/fx/line_renderer.hpp"
+#include "engine/fx/mesh_filter.hpp"
+#include "engine/fx/mesh_renderer.hpp"
+#include "engine/fx/particle_effect.hpp"
+#include "engine/fx/render_settings.hpp"
+#include "engine/fx/sprite_renderer.hpp"
+#include "frontend/sky.hpp"
+
+namespace frontend {
+
+using engine::Color;
+using engine::Mat4;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kMaxDirectional = 2;
+constexpr int kMaxPoint = 4;
+
+// Unity's look for a renderer with no material: plain light grey, lit.
+const engine::MaterialDesc kDefaultMaterial{engine::ShaderKind::Lit, Color{0.8f, 0.8f, 0.8f, 1}, {}, {0, 0}, {1, 1}};
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform mat3 u_normal_matrix;
+uniform vec4 u_uv_transform;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec4 w = u_model * vec4(a_pos, 1.0);
+    v_world = w.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+    gl_Position = u_view_proj * w;
+}
+)";
+
+// Fog as RenderSettings::fog_amount computes it.
+const char* kFogFunction = R"(
+uniform int u_fog_mode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 u_fog_color;
+uniform vec3 u_fog;      // density, start, end
+uniform vec3 u_camera;
+float fog_amount(vec3 world) {
+    float d = distance(world, u_camera);
+    if (u_fog_mode == 0 || d <= 0.0) return 0.0;
+    if (u_fog_mode == 1) {
+        if (u_fog.z <= u_fog.y) return d >= u_fog.z ? 1.0 : 0.0;
+        return clamp((d - u_fog.y) / (u_fog.z - u_fog.y), 0.0, 1.0);
+    }
+    if (u_fog_mode == 2) return 1.0 - exp(-u_fog.x * d);
+    float k = u_fog.x * d;
+    return 1.0 - exp(-k * k);
+}
+)";
+
+// Lambert lighting with the light falloff Light::intensity_at uses.
+const char* kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform sampler2D u_tex;
+uniform int u_lit;
+uniform vec3 u_ambient;
+uniform int u_dir_count;
+uniform vec3 u_dir[2];
+uniform vec3 u_dir_color[2];
+uniform int u_point_count;
+uniform vec3 u_point_pos[4];
+uniform vec3 u_point_color[4];
+uniform float u_point_range[4];
+uniform vec3 u_spot_dir[4];
+uniform float u_spot_cos[4];
+out vec4 o_color;
+void main() {
+    vec4 base = u_color * texture(u_tex, v_uv);
+    vec3 c = base.rgb;
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        vec3 light = u_ambient;
+        for (int i = 0; i < 2; ++i) {
+            if (i >= u_dir_count) break;
+            light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i >= u_point_count) break;
+            vec3 to = u_point_pos[i] - v_world;
+            float d = length(to);
+            vec3 l = to / max(d, 0.0001);
+            float k = clamp(1.0 - d / max(u_point_range[i], 0.0001), 0.0, 1.0);
+            float cone = 1.0;
+            if (u_spot_cos[i] > -1.5) cone = dot(-l, u_spot_dir[i]) >= u_spot_cos[i] ? 1.0 : 0.0;
+            light += u_point_color[i] * (k * k * cone * max(dot(n, l), 0.0));
+        }
+        c *= light;
+    }
+    c = mix(c, u_fog_color, fog_amount(v_world));
+    o_color = vec4(c, base.a);
+}
+)";
+
+const char* kDynamicVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_proj;
+uniform vec4 u_uv_transform;
+out vec3 v_world;
+out vec2 v_uv;
+out vec2 v_quad;
+out vec4 v_color;
+void main() {
+    v_world = a_pos;
+    v_quad = a_uv;
+    v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+    v_color = a_color;
+    gl_Position = u_view_proj * vec4(a_pos, 1.0);
+}
+)";
+
+// Particles without a texture are soft round dots.
+const char* kDynamicFragment = R"(
+in vec3 v_world;
+in vec2 v_uv;
+in vec2 v_quad;
+in vec4 v_color;
+uniform vec4 u_color;
+uniform sampler2D u_tex;
+uniform int u_disc;
+out vec4 o_color;
+void main() {
+    vec4 t;
+    if (u_disc == 1) {
+        float r = length(v_quad - vec2(0.5)) * 2.0;
+        t = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.4, 1.0, r));
+    } else {
+        t = texture(u_tex, v_uv);
+    }
+    vec4 c = v_color * u_color * t;
+    if (c.a <= 0.002) discard;
+    c.rgb = mix(c.rgb, u_fog_color, fog_amount(v_world));
+    o_color = c;
+}
+)";
+
+// A triangle over the whole viewport; each pixel looks along its own ray.
+const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The gradient mirrors frontend::sky_color.
+const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec4 u_tint;
+uniform int u_use_tex;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+    vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float y = clamp(dir.y, -1.0, 1.0);
+    vec3 c;
+    if (u_use_tex == 1) {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(y) / 3.1415927 + 0.5);
+        c = u_tint.rgb * texture(u_tex, uv).rgb;
+    } else if (y >= 0.0) {
+        float t = 1.0 - (1.0 - y) * (1.0 - y);
+        c = mix(u_horizon, u_zenith, t);
+    } else {
+        c = mix(u_horizon, u_ground, min(1.0, -y * 4.0));
+    }
+    o_color = vec4(c, 1.0);
+}
+)";
+
+Mat4 look_at_view(Vec3 eye, Vec3 target) {
+    Vec3 dir = target - eye;
+    if (dir.sqr_length() < 1e-8f) dir = Vec3::forward();
+    engine::Quat q = engine::Quat::look_rotation(dir.normalized());
+    return Mat4::trs(eye, q, Vec3::one()).inverse();
+}
+
+void upload_mat3(GLint loc, const Mat4& m) {
+    float n[9];
+    // The upper 3x3 of the inverse transpose, column-major.
+    Mat4 inv = m.inverse();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) n[c * 3 + r] = inv.at(c, r);
+    glUniformMatrix3fv(loc, 1, GL_FALSE, n);
+}
+
+bool is_transparent(engine::ShaderKind s) {
+    return s == engine::ShaderKind::Transparent || s == engine::ShaderKind::Sprite || s == engine::ShaderKind::Particle;
+}
+
+}  // namespace
+
+View camera_view(const engine::Camera& c, int width, int height) {
+    View v;
+    v.camera = &c;
+    v.view = c.world_to_camera_matrix();
+    v.projection = c.projection_matrix();
+    const engine::Transform& t = c.transform();
+    v.position = t.position();
+    v.right = t.right();
+    v.up = t.up();
+    v.forward = t.forward();
+    v.clear = c.clear_flags;
+    v.background = c.background_color;
+    v.culling_mask = c.culling_mask;
+    v.x = static_cast<int>(std::lround(c.viewport_position.x * static_cast<float>(width)));
+    v.y = static_cast<int>(std::lround(c.viewport_position.y * static_cast<float>(height)));
+    v.width = std::max(1, static_cast<int>(std::lround(c.viewport_size.x * static_cast<float>(width))));
+    v.height = std::max(1, static_cast<int>(std::lround(c.viewport_size.y * static_cast<float>(height))));
+    return v;
+}
+
+View default_view(engine::World& world, int width, int height) {
+    bool any = false;
+    engine::Bounds all;
+    for (engine::Renderer* r : world.find_objects_of_type<engine::Renderer>()) {
+        if (!r->is_active_and_enabled()) continue;
+        engine::Bounds b = r->bounds();
+        if (!any)
+            all = b;
+        else
+            all.encapsulate(b);
+        any = true;
+    }
+    Vec3 centre = any ? all.center : Vec3{};
+    float radius = any ? std::max(1.0f, all.extents().length()) : 5.0f;
+    const float fov = 60;
+    // Far enough that a sphere of `radius` fits the vertical field of view.
+    float dist = radius / std::sin(fov * 0.5f * engine::kDeg2Rad) * 1.1f;
+    // Nothing drawn: look level at the horizon, so at least the sky shows.
+    Vec3 eye = any ? centre + Vec3{0, 0.45f, -1}.normalized() * dist : Vec3{0, 1.5f, -10};
+    if (!any) centre = {0, 1.5f, 0};
+    View v;
+    v.view = look_at_view(eye, centre);
+    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    v.projection = Mat4::perspective(fov, aspect, std::max(0.05f, dist * 0.01f), dist + radius * 4 + 100);
+    v.position = eye;
+    engine::Quat q = engine::Quat::look_rotation((centre - eye).normalized());
+    v.right = q * Vec3::right();
+    v.up = q * Vec3::up();
+    v.forward = q * Vec3::forward();
+    v.width = width;
+    v.height = height;
+    return v;
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    if (dyn_vao_) glDeleteVertexArrays(1, &dyn_vao_);
+    if (dyn_vbo_) glDeleteBuffers(1, &dyn_vbo_);
+    if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    std::string fog = kFogFunction;
+    if (!lit_.build(es_, kLitVertex, fog + kLitFragment, error)) return false;
+    if (!dynamic_.build(es_, kDynamicVertex, fog + kDynamicFragment, error)) return false;
+    if (!sky_.build(es_, kSkyVertex, kSkyFragment, error)) return false;
+    glGenVertexArrays(1, &dyn_vao_);
+    glGenBuffers(1, &dyn_vbo_);
+    glBindVertexArray(dyn_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dyn_vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+    glBindVertexArray(0);
+    // Core profiles draw nothing without a vertex array bound, even with no attributes.
+    glGenVertexArrays(1, &empty_vao_);
+    return true;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::gpu_mesh(const std::shared_ptr<const engine::Mesh>& mesh) {
+    if (!mesh || mesh->empty()) return nullptr;
+    auto it = meshes_.find(mesh.get());
+    // A new mesh at the address of one that is gone: build it afresh.
+    if (it != meshes_.end() && it->second.source.lock() == mesh) return &it->second;
+    if (it != meshes_.end()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        meshes_.erase(it);
+    }
+    MeshGeometry g = tessellate(*mesh);
+    GpuMesh m;
+    m.source = mesh;
+    m.submeshes = g.submeshes;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)), g.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)), g.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    return &meshes_.emplace(mesh.get(), std::move(m)).first->second;
+}
+
+void SceneRenderer::prune_meshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const Texture& SceneRenderer::material_texture(const engine::MaterialDesc* m) {
+    if (m && !m->main_texture.empty())
+        if (const Texture* t = textures_.named(m->main_texture)) return *t;
+    return textures_.white();
+}
+
+void SceneRenderer::set_fog(gl::Program& p, const engine::SceneLook& look, const View& v) {
+    int mode = 0;
+    if (look.fog) mode = look.fog_mode == engine::FogMode::Linear ? 1 : look.fog_mode == engine::FogMode::Exponential ? 2 : 3;
+    glUniform1i(p.loc("u_fog_mode"), mode);
+    glUniform3f(p.loc("u_fog_color"), look.fog_color.r, look.fog_color.g, look.fog_color.b);
+    glUniform3f(p.loc("u_fog"), look.fog_density, look.fog_start, look.fog_end);
+    glUniform3f(p.loc("u_camera"), v.position.x, v.position.y, v.position.z);
+}
+
+void SceneRenderer::set_lights(engine::World& world, Vec3 at, int layer) {
+    float dir[kMaxDirectional * 3] = {}, dir_col[kMaxDirectional * 3] = {};
+    float pos[kMaxPoint * 3] = {}, col[kMaxPoint * 3] = {}, range[kMaxPoint] = {}, sdir[kMaxPoint * 3] = {},
+          scos[kMaxPoint] = {};
+    int nd = 0, np = 0;
+    if (auto* rs = world.find_system<engine::RenderSettings>()) {
+        // The nearest point and spot lights matter most; take the strongest here.
+        std::vector<std::pair<float, const engine::Light*>> local;
+        for (const engine::Light* l : rs->lights()) {
+            if (l->is_destroyed() || !l->is_active_and_enabled()) continue;
+            if (layer >= 0 && layer < 32 && !((l->culling_mask >> layer) & 1)) continue;
+            if (l->type == engine::LightType::Directional) {
+                if (nd >= kMaxDirectional) continue;
+                Vec3 d = l->direction();
+                dir[nd * 3] = d.x, dir[nd * 3 + 1] = d.y, dir[nd * 3 + 2] = d.z;
+                dir_col[nd * 3] = l->color.r * l->intensity;
+                dir_col[nd * 3 + 1] = l->color.g * l->intensity;
+                dir_col[nd * 3 + 2] = l->color.b * l->intensity;
+                ++nd;
+            } else {
+                // Judged at the object's middle, ignoring the cone, so a big
+                // object lit at one end still gets its light.
+                float d = engine::distance(l->transform().position(), at);
+                local.push_back({l->intensity * std::max(0.0f, 1 - d / std::max(l->range, 1e-4f)), l});
+            }
+        }
+        std::stable_sort(local.begin(), local.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        for (auto& [strength, l] : local) {
+            if (np >= kMaxPoint) break;
+            Vec3 p = l->transform().position();
+            pos[np * 3] = p.x, pos[np * 3 + 1] = p.y, pos[np * 3 + 2] = p.z;
+            col[np * 3] = l->color.r * l->intensity;
+            col[np * 3 + 1] = l->color.g * l->intensity;
+            col[np * 3 + 2] = l->color.b * l->intensity;
+            range[np] = l->range;
+            Vec3 d = l->direction();
+            sdir[np * 3] = d.x, sdir[np * 3 + 1] = d.y, sdir[np * 3 + 2] = d.z;
+            scos[np] = l->type == engine::LightType::Spot ? std::cos(l->spot_angle * 0.5f * engine::kDeg2Rad) : -2.0f;
+            ++np;
+        }
+    }
+    glUniform1i(lit_.loc("u_dir_count"), nd);
+    glUniform3fv(lit_.loc("u_dir"), kMaxDirectional, dir);
+    glUniform3fv(lit_.loc("u_dir_color"), kMaxDirectional, dir_col);
+    glUniform1i(lit_.loc("u_point_count"), np);
+    glUniform3fv(lit_.loc("u_point_pos"), kMaxPoint, pos);
+    glUniform3fv(lit_.loc("u_point_color"), kMaxPoint, col);
+    glUniform1fv(lit_.loc("u_point_range"), kMaxPoint, range);
+    glUniform3fv(lit_.loc("u_spot_dir"), kMaxPoint, sdir);
+    glUniform1fv(lit_.loc("u_spot_cos"), kMaxPoint, scos);
+}
+
+void SceneRenderer::draw_sky(const engine::SceneLook& look, const View& v) {
+    const engine::Material* sky = look.sky.get();
+    sky_.use();
+    Mat4 inv = (v.projection * v.view).inverse();
+    glUniformMatrix4fv(sky_.loc("u_inv_view_proj"), 1, GL_FALSE, inv.m);
+    Color base = sky ? sky->desc().color : v.background;
+    SkyPalette p = sky_palette(base);
+    glUniform3f(sky_.loc("u_zenith"), p.zenith.r, p.zenith.g, p.zenith.b);
+    glUniform3f(sky_.loc("u_horizon"), p.horizon.r, p.horizon.g, p.horizon.b);
+    glUniform3f(sky_.loc("u_ground"), p.ground.r, p.ground.g, p.ground.b);
+    glUniform4f(sky_.loc("u_tint"), base.r, base.g, base.b, 1);
+    const Texture* tex = sky ? textures_.named(sky->desc().main_texture) : nullptr;
+    glUniform1i(sky_.loc("u_use_tex"), tex ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex->id : textures_.white().id);
+    glUniform1i(sky_.loc("u_tex"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draw_calls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::draw_dynamic(const std::vector<ColorVertex>& verts, const Texture& tex, Color tint, Vec2 tiling,
+                                 Vec2 offset, bool disc) {
+    if (verts.empty()) return;
+    glUniform4f(dynamic_.loc("u_color"), tint.r, tint.g, tint.b, tint.a);
+    glUniform4f(dynamic_.loc("u_uv_transform"), tiling.x, tiling.y, offset.x, offset.y);
+    glUniform1i(dynamic_.loc("u_disc"), disc ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex.id);
+    glBindVertexArray(dyn_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dyn_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ColorVertex)), verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    ++draw_calls_;
+}
+
+void SceneRenderer::draw_view(engine::World& world, const View& v) {
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    engine::SceneLook look;
+    if (auto* rs = world.find_system<engine::RenderSettings>()) look = rs->look;
+
+    switch (v.clear) {
+        case engine::ClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            draw_sky(look, v);
+            break;
+        case engine::ClearFlags::SolidColor:
+            glClearColor(v.background.r, v.background.g, v.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case engine::ClearFlags::Nothing: break;
+    }
+
+    const Mat4 view_proj = v.projection * v.view;
+    auto visible = [&](const engine::Renderer& r) {
+        if (!r.is_active_and_enabled()) return false;
+        int layer = r.game_object().layer();
+        if (v.culling_mask != -1 && !(layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1))) return false;
+        return !v.camera || v.camera->sees(r.bounds());
+    };
+
+    // What is drawn after the opaque meshes, back to front within a sorting order.
+    struct Late {
+        int order;
+        float distance;
+        std::size_t seq;
+        std::function<void()> draw;
+    };
+    std::vector<Late> late;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    lit_.use();
+    glUniformMatrix4fv(lit_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
+    glUniform3f(lit_.loc("u_ambient"), look.ambient_color.r * look.ambient_intensity,
+                look.ambient_color.g * look.ambient_intensity, look.ambient_color.b * look.ambient_intensity);
+    glUniform1i(lit_.loc("u_tex"), 0);
+    set_fog(lit_, look, v);
+
+    auto draw_mesh_part = [&](engine::MeshRenderer* mr, GpuMesh* gm, std::size_t sub, const engine::MaterialDesc* md) {
+        const Mat4 model = engine::local_to_world_matrix(mr->transform());
+        glUniformMatrix4fv(lit_.loc("u_model"), 1, GL_FALSE, model.m);
+        upload_mat3(lit_.loc("u_normal_matrix"), model);
+        glUniform4f(lit_.loc("u_color"), md->color.r, md->color.g, md->color.b, md->color.a);
+        glUniform4f(lit_.loc("u_uv_transform"), md->main_texture_scale.x, md->main_texture_scale.y,
+                    md->main_texture_offset.x, md->main_texture_offset.y);
+        bool lit = md->shader == engine::ShaderKind::Lit || md->shader == engine::ShaderKind::Transparent;
+        glUniform1i(lit_.loc("u_lit"), lit ? 1 : 0);
+        if (lit) set_lights(world, mr->bounds().center, mr->game_object().layer());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, material_texture(md).id);
+        glBindVertexArray(gm->vao);
+        const MeshGeometry::Range& r = gm->submeshes[sub];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
+        ++draw_calls_;
+    };
+
+    std::size_t seq = 0;
+    for (engine::Renderer* r : world.find_objects_of_type<engine::Renderer>()) {
+        if (!visible(*r)) continue;
+        float dist = engine::distance(r->bounds().center, v.position);
+        if (auto* mr = dynamic_cast<engine::MeshRenderer*>(r)) {
+            engine::MeshFilter* mf = mr->filter();
+            GpuMesh* gm = mf ? gpu_mesh(mf->mesh()) : nullptr;
+            if (!gm) continue;
+            for (std::size_t sub = 0; sub < gm->submeshes.size(); ++sub) {
+                if (gm->submeshes[sub].count == 0) continue;
+                // Sub-meshes beyond the material slots take the last one.
+                int slot = std::min(static_cast<int>(sub), mr->material_count() - 1);
+                const engine::MaterialDesc* md = slot >= 0 ? mr->drawn_material(slot) : nullptr;
+                if (!md) md = &kDefaultMaterial;
+                if (is_transparent(md->shader)) {
+                    engine::MaterialDesc copy = *md;
+                    late.push_back({r->sorting_order, dist, seq++, [this, &draw_mesh_part, &look, &v, &view_proj, mr, gm, sub, copy] {
+                                        lit_.use();
+                                        glUniformMatrix4fv(lit_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
+                                        set_fog(lit_, look, v);
+                                        draw_mesh_part(mr, gm, sub, &copy);
+                                    }});
+                } else {
+                    draw_mesh_part(mr, gm, sub, md);
+                }
+            }
+        } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(r)) {
+            late.push_back({r->sorting_order, dist, seq++, [this, sr] {
+                                Vec2 s = sr->local_size();
+                                float px = sr->flip_x ? 1 - sr->pivot.x : sr->pivot.x;
+                                float py = sr->flip_y ? 1 - sr->pivot.y : sr->pivot.y;
+                                float x0 = -px * s.x, x1 = x0 + s.x, y0 = -py * s.y, y1 = y0 + s.y;
+                                float u0 = sr->flip_x ? 1.0f : 0.0f, u1 = 1 - u0;
+                                float v0 = sr->flip_y ? 1.0f : 0.0f, v1 = 1 - v0;
+                                Mat4 m = engine::local_to_world_matrix(sr->transform());
+                                Color c = sr->color;
+                                const engine::MaterialDesc* md = sr->drawn_material(0);
+                                if (md) c = {c.r * md->color.r, c.g * md->color.g, c.b * md->color.b, c.a * md->color.a};
+                                auto vert = [&](float x, float y, float u, float vv) {
+                                    return ColorVertex{m.transform_point({x, y, 0}), {u, vv}, c};
+                                };
+                                std::vector<ColorVertex> q{vert(x0, y0, u0, v0), vert(x1, y0, u1, v0), vert(x1, y1, u1, v1),
+                                                           vert(x0, y0, u0, v0), vert(x1, y1, u1, v1), vert(x0, y1, u0, v1)};
+                                const Texture& tex = sr->sprite ? textures_.sprite(*sr->sprite.get()) : material_texture(md);
+                                draw_dynamic(q, tex, Color::white(), {1, 1}, {0, 0}, false);
+                            }});
+        } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(r)) {
+            late.push_back({r->sorting_order, dist, seq++, [this, lr, &v] {
+                                std::vector<ColorVertex> verts;
+                                build_ribbon(ribbon_input(*lr), v.position, verts);
+                                const engine::MaterialDesc* md = lr->drawn_material(0);
+                                Color tint = md ? md->color : Color::white();
+                                Vec2 tiling = md ? md->main_texture_scale : Vec2{1, 1};
+                                Vec2 offset = md ? md->main_texture_offset : Vec2{0, 0};
+                                draw_dynamic(verts, material_texture(md), tint, tiling, offset, false);
+                            }});
+        } else if (auto* pe = dynamic_cast<engine::ParticleEffect*>(r)) {
+            if (pe->particle_count() == 0) continue;
+            late.push_back({r->sorting_order, dist, seq++, [this, pe, &v] {
+                                std::vector<ColorVertex> verts;
+                                verts.reserve(pe->particles().size() * 6);
+                                for (const engine::Particle& p : pe->particles()) {
+                                    Vec3 c = pe->world_position(p);
+                                    Vec3 rx = v.right * (p.size * 0.5f), uy = v.up * (p.size * 0.5f);
+                                    ColorVertex a{c - rx - uy, {0, 0}, p.color}, b{c + rx - uy, {1, 0}, p.color};
+                                    ColorVertex d{c + rx + uy, {1, 1}, p.color}, e{c - rx + uy, {0, 1}, p.color};
+                                    verts.insert(verts.end(), {a, b, d, a, d, e});
+                                }
+                                const engine::MaterialDesc* md = pe->drawn_material(0);
+                                bool textured = md && !md->main_texture.empty();
+                                Color tint = md ? md->color : Color::white();
+                                draw_dynamic(verts, material_texture(md), tint, md ? md->main_texture_scale : Vec2{1, 1},
+                                             md ? md->main_texture_offset : Vec2{0, 0}, !textured);
+                            }});
+        }
+    }
+
+    std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.seq < b.seq;
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    dynamic_.use();
+    glUniformMatrix4fv(dynamic_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
+    glUniform1i(dynamic_.loc("u_tex"), 0);
+    set_fog(dynamic_, look, v);
+    bool dynamic_bound = true;
+    for (Late& l : late) {
+        // Transparent meshes switch to the lit program; switch back after.
+        if (!dynamic_bound) {
+            dynamic_.use();
+            dynamic_bound = true;
+        }
+        l.draw();
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        dynamic_bound = static_cast<GLuint>(current) == dynamic_.id();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::draw(engine::World& world, int width, int height, GLuint framebuffer) {
+    draw_calls_ = 0;
+    if (++frames_ % 120 == 0) prune_meshes();
+    auto* cams = world.find_system<engine::CameraSystem>();
+    std::vector<engine::Camera*> cameras = cams ? cams->cameras_by_depth() : std::vector<engine::Camera*>{};
+
+    // Cameras drawing into textures first, so this frame's pictures are shown.
+    for (engine::Camera* c : cameras) {
+        if (c->target_texture.empty()) continue;
+        RenderTarget& rt = textures_.target(c->target_texture, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        cams->set_current(c);
+        draw_view(world, camera_view(*c, width, height));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    bool drew = false;
+    for (engine::Camera* c : cameras) {
+        if (!c->target_texture.empty()) continue;
+        cams->set_current(c);
+        draw_view(world, camera_view(*c, width, height));
+        drew = true;
+    }
+    if (cams) cams->set_current(nullptr);
+    if (!drew) draw_view(world, default_view(world, width, height));
+}
+
+}  // namespace frontend

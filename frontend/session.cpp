@@ -1,0 +1,93 @@
+#include "frontend/session.hpp"
+
+#include <chrono>
+
+#include "engine/fx/camera_system.hpp"
+#include "engine/reflect/registry.hpp"
+#include "engine/services/services.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace frontend {
+
+Session::Session(const LaunchOptions& options) : options_(options) {
+    // The program registers the behaviours its content names before this;
+    // the engine's own types are ours to make sure of.
+    engine::register_engine_types();
+
+    const bool screenshot = !options_.screenshot.empty();
+    // A screenshot run is a reproducible picture: it never touches the
+    // player's saved state unless a store is named.
+    if (!options_.store.empty())
+        store_ = engine::SettingsStore::open(options_.store);
+    else if (screenshot)
+        store_ = engine::SettingsStore::open_in_memory();
+    else
+        store_ = engine::SettingsStore::open(engine::SettingsStore::default_path());
+
+    engine::Services& s = engine::services();
+    s.device = std::make_unique<engine::DesktopDevice>();
+    if (!screenshot || !options_.store.empty())
+        s.analytics = std::make_unique<engine::JsonLinesAnalytics>(store_->path().parent_path() / "analytics.jsonl");
+
+    content_ = std::make_unique<engine::ContentLibrary>(options_.content);
+    world_ = std::make_unique<engine::World>();
+    world_->set_scene_source(content_.get());
+    world_->set_store(store_.get());
+    std::uint64_t seed = options_.seed;
+    if (seed == 0)
+        seed = screenshot ? 1 : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    world_->random().reseed(seed);
+    for (const std::string& n : store_->notices()) world_->log().write(engine::LogLevel::Warning, "store: " + n, 0);
+    if (!content_->error().empty()) world_->log().write(engine::LogLevel::Warning, "content: " + content_->error(), 0);
+}
+
+Session::~Session() {
+    world_.reset();
+    content_.reset();
+    store_.reset();
+}
+
+void Session::set_screen_size(int width, int height) {
+    engine::ui::set_screen_size(*world_, {static_cast<float>(width), static_cast<float>(height)});
+    world_->system<engine::CameraSystem>().set_screen_size(width, height);
+    engine::device().set_screen_size(width, height);
+}
+
+std::string Session::open_first_scene() {
+    std::string name = options_.scene;
+    if (name.empty()) {
+        name = content_->scene_at(0);
+        if (name.empty())
+            return "no scene at build index 0 (" + (options_.content / "build.json").string() + ")" +
+                   (content_->error().empty() ? "" : ": " + content_->error());
+    }
+    std::string error = world_->load_scene_now(name);
+    if (!error.empty()) return error;
+    if (!options_.selection.empty() && !apply_selection(options_.selection))
+        world_->log().write(engine::LogLevel::Info,
+                            "selection: no LevelID.instance in this scene; --mode/--level/--robot not applied", 0);
+    return {};
+}
+
+bool apply_selection(const Selection& selection) {
+    const engine::TypeInfo* type = engine::registry().find("LevelID");
+    if (!type) return false;
+    const engine::StaticInfo* instance = type->static_ref("instance");
+    if (!instance) return false;
+    engine::Value v = instance->get();
+    auto* carrier = v.kind() == engine::Value::Kind::Object ? dynamic_cast<engine::Component*>(v.as_object()) : nullptr;
+    if (!carrier) return false;
+    auto put = [&](const char* field, const std::optional<int>& value) {
+        if (!value) return;
+        if (const engine::FieldInfo* f = type->field(field); f && !f->read_only) {
+            std::string err = f->set(*carrier, engine::Value(*value));
+            if (!err.empty()) engine::log_warning(std::string("selection: LevelID.") + field + ": " + err);
+        }
+    };
+    put("modeID", selection.mode);
+    put("ID", selection.level);
+    put("carID", selection.robot);
+    return true;
+}
+
+}  // namespace frontend

@@ -1,0 +1,274 @@
+// Looks at a screenshot of mechcity as a player would, against the scene it
+// shows: the same scene is run headless for the same frames at the same
+// screen size, so the checker knows where each text's rectangle is and
+// where the camera puts each object.
+//
+//   frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N
+//                             [--hidden PATH]... [--min-objects N]
+//
+// Checks: the picture is not blank; every text on a canvas shows ink of its
+// own colour inside its rectangle; every mesh whose middle the main camera
+// sees (and no UI covers) differs there from the sky behind it; texts named
+// with --hidden (inactive) leave no ink. Prints one line per check and ends
+// with "N passed, M failed"; exits 1 when any failed.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/fx/camera.hpp"
+#include "engine/fx/camera_system.hpp"
+#include "engine/fx/mesh_filter.hpp"
+#include "engine/fx/mesh_renderer.hpp"
+#include "engine/fx/render_settings.hpp"
+#include "engine/ui/draw_list.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "engine/ui/text.hpp"
+#include "frontend/image_file.hpp"
+#include "frontend/session.hpp"
+#include "frontend/sky.hpp"
+#include "tests/fixtures/types/fixture_types.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+struct Rgb {
+    float r, g, b;
+};
+
+int passed = 0, failed = 0;
+
+void report(bool ok, const std::string& what) {
+    (ok ? passed : failed)++;
+    std::cout << (ok ? "ok    " : "FAIL  ") << what << "\n";
+}
+
+class Picture {
+public:
+    explicit Picture(frontend::Pixels p) : p_(std::move(p)) {}
+    [[nodiscard]] int width() const { return p_.width; }
+    [[nodiscard]] int height() const { return p_.height; }
+    // At a UI point (origin lower-left, y up).
+    [[nodiscard]] Rgb at(int x, int y_up) const {
+        const std::uint8_t* px = p_.at(x, p_.height - 1 - y_up);
+        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
+    }
+    [[nodiscard]] const frontend::Pixels& pixels() const { return p_; }
+
+private:
+    frontend::Pixels p_;
+};
+
+float difference(Rgb a, Rgb b) {
+    return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+}
+
+// Counts the pixels of `r` (clipped to the picture) within `tolerance` of `c`.
+int count_near(const Picture& pic, const Rect& r, Rgb c, float tolerance, int* total = nullptr) {
+    int x0 = std::max(0, static_cast<int>(std::floor(r.x))), y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+    int x1 = std::min(pic.width(), static_cast<int>(std::ceil(r.x + r.width)));
+    int y1 = std::min(pic.height(), static_cast<int>(std::ceil(r.y + r.height)));
+    int n = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            ++all;
+            if (difference(pic.at(x, y), c) <= tolerance) ++n;
+        }
+    if (total) *total = all;
+    return n;
+}
+
+void check_not_blank(const Picture& pic) {
+    std::map<std::uint32_t, int> colours;
+    const auto& px = pic.pixels().rgba;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        ++colours[(static_cast<std::uint32_t>(px[i]) << 16) | (static_cast<std::uint32_t>(px[i + 1]) << 8) | px[i + 2]];
+    int most = 0;
+    for (auto& [c, n] : colours) most = std::max(most, n);
+    const double share = static_cast<double>(most) / (static_cast<double>(px.size()) / 4);
+    report(colours.size() >= 64, "not blank: " + std::to_string(colours.size()) + " distinct colours");
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "no single colour covers the picture: the commonest covers %.0f%%", share * 100);
+    report(share < 0.6, buf);
+}
+
+void check_texts(engine::World& world, const Picture& pic) {
+    for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) {
+        auto* text = dynamic_cast<const engine::Text*>(item.graphic);
+        if (!text || text->text.empty()) continue;
+        const std::string name = "text \"" + text->text + "\" at " + engine::to_string(item.rect);
+        Rgb ink{item.color.r, item.color.g, item.color.b};
+        int area = 0;
+        int inside = count_near(pic, item.rect, ink, 0.12f, &area);
+        if (item.color.a < 0.95f) {
+            // Faded: its colour is blended with what lies under it, so count
+            // the pixels pulled towards it from the rectangle's commonest colour.
+            std::map<std::uint32_t, int> seen;
+            int x0 = std::max(0, static_cast<int>(item.rect.x)), y0 = std::max(0, static_cast<int>(item.rect.y));
+            int x1 = std::min(pic.width(), static_cast<int>(item.rect.x + item.rect.width));
+            int y1 = std::min(pic.height(), static_cast<int>(item.rect.y + item.rect.height));
+            Rgb common{0, 0, 0};
+            int best = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    Rgb c = pic.at(x, y);
+                    auto key = (static_cast<std::uint32_t>(c.r * 255) << 16) | (static_cast<std::uint32_t>(c.g * 255) << 8) |
+                               static_cast<std::uint32_t>(c.b * 255);
+                    if (++seen[key] > best) {
+                        best = seen[key];
+                        common = c;
+                    }
+                }
+            const float background_distance = difference(common, ink);
+            int strokes = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (difference(pic.at(x, y), ink) + 0.15f < background_distance) ++strokes;
+            report(strokes >= 30 && strokes < area * 0.8,
+                   name + " (faded): " + std::to_string(strokes) + " pixels pulled towards its colour");
+            continue;
+        }
+        // Ink of the text's colour inside, and not all of it (glyphs, not a block).
+        report(inside >= 30 && inside < area * 0.8, name + ": " + std::to_string(inside) + " of " + std::to_string(area) +
+                                                        " pixels in its colour");
+    }
+}
+
+void check_hidden(engine::World& world, const Picture& pic, const std::string& path) {
+    engine::GameObject* g = world.find_path(path);
+    const engine::Text* text = g ? g->get_component<engine::Text>() : nullptr;
+    auto rect = g ? engine::ui::screen_rect(*g) : std::nullopt;
+    if (!text || !rect) {
+        report(false, "hidden text " + path + " is in the scene");
+        return;
+    }
+    int n = count_near(pic, *rect, {text->color.r, text->color.g, text->color.b}, 0.1f);
+    report(n == 0 && !g->active_in_hierarchy(), "inactive text " + path + " is not drawn (" + std::to_string(n) + " pixels)");
+}
+
+// A raw image showing what a camera draws into its texture must show a picture.
+void check_camera_pictures(engine::World& world, const Picture& pic) {
+    std::vector<std::string> targets;
+    for (engine::Camera* c : world.find_objects_of_type<engine::Camera>())
+        if (!c->target_texture.empty()) targets.push_back(c->target_texture);
+    for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) {
+        auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic);
+        if (!raw || raw->texture || std::find(targets.begin(), targets.end(), raw->texture_name) == targets.end()) continue;
+        std::map<std::uint32_t, int> colours;
+        for (int y = std::max(0, static_cast<int>(item.rect.y)); y < std::min(pic.height(), static_cast<int>(item.rect.y + item.rect.height)); ++y)
+            for (int x = std::max(0, static_cast<int>(item.rect.x)); x < std::min(pic.width(), static_cast<int>(item.rect.x + item.rect.width)); ++x) {
+                Rgb c = pic.at(x, y);
+                ++colours[(static_cast<std::uint32_t>(c.r * 255) << 16) | (static_cast<std::uint32_t>(c.g * 255) << 8) |
+                          static_cast<std::uint32_t>(c.b * 255)];
+            }
+        report(colours.size() >= 16, "camera picture \"" + raw->texture_name + "\" at " + engine::to_string(item.rect) +
+                                         ": " + std::to_string(colours.size()) + " colours");
+    }
+}
+
+void check_objects(engine::World& world, const Picture& pic, int min_objects) {
+    engine::Camera* cam = engine::Camera::main(world);
+    if (!cam) {
+        report(min_objects == 0, min_objects == 0 ? "no main camera, no objects to check" : "a main camera to look through");
+        return;
+    }
+    auto* rs = world.find_system<engine::RenderSettings>();
+    Color sky_base = rs && rs->sky() ? rs->sky()->desc().color : cam->background_color;
+    frontend::SkyPalette palette = frontend::sky_palette(sky_base);
+    std::vector<Rect> ui;
+    for (const auto& item : engine::ui::draw_list(world)) ui.push_back(item.rect);
+
+    int checked = 0;
+    for (engine::MeshRenderer* mr : world.find_objects_of_type<engine::MeshRenderer>()) {
+        if (!mr->is_active_and_enabled() || !mr->filter() || !mr->filter()->has_mesh()) continue;
+        engine::Vec3 s = cam->world_to_screen_point(mr->bounds().center);
+        if (s.z <= 0 || s.x < 3 || s.y < 3 || s.x >= pic.width() - 3 || s.y >= pic.height() - 3) continue;
+        engine::Vec2 p{s.x, s.y};
+        if (std::any_of(ui.begin(), ui.end(), [&](const Rect& r) {
+                return Rect{r.x - 4, r.y - 4, r.width + 8, r.height + 8}.contains(p);
+            }))
+            continue;
+        // The mean of a 5 x 5 patch against the sky the camera would show there.
+        Rgb mean{0, 0, 0};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                Rgb c = pic.at(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy);
+                mean = {mean.r + c.r / 25, mean.g + c.g / 25, mean.b + c.b / 25};
+            }
+        Color sky = frontend::sky_color(palette, cam->screen_point_to_ray({s.x, s.y, 0}).direction.y);
+        float d = difference(mean, {sky.r, sky.g, sky.b});
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " differs from the sky by %.2f", d);
+        report(d > 0.08f, "object " + mr->game_object().path() + " at (" + std::to_string(static_cast<int>(s.x)) + ", " +
+                              std::to_string(static_cast<int>(s.y)) + ")" + buf);
+        ++checked;
+    }
+    report(checked >= min_objects, std::to_string(checked) + " objects in view checked (at least " +
+                                       std::to_string(min_objects) + ")");
+}
+
+int usage() {
+    std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
+                 "[--hidden PATH]... [--min-objects N]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    std::string file = argv[1];
+    frontend::LaunchOptions o;
+    o.screenshot = file;  // a screenshot run's set-up: in-memory store, fixed seed
+    std::vector<std::string> hidden;
+    int min_objects = 0;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        std::string v = argv[++i];
+        if (a == "--content")
+            o.content = v;
+        else if (a == "--scene")
+            o.scene = v;
+        else if (a == "--frames")
+            o.frames = std::stoi(v);
+        else if (a == "--hidden")
+            hidden.push_back(v);
+        else if (a == "--min-objects")
+            min_objects = std::stoi(v);
+        else
+            return usage();
+    }
+    std::string error;
+    auto pixels = frontend::read_image(file, error);
+    if (!pixels) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    Picture pic(std::move(*pixels));
+
+    fixture::register_fixture_types();
+    frontend::Session session(o);
+    session.set_screen_size(pic.width(), pic.height());
+    if (std::string err = session.open_first_scene(); !err.empty()) {
+        std::cerr << err << "\n";
+        return 1;
+    }
+    engine::World& world = session.world();
+    for (int f = 0; f < o.frames; ++f) world.step(1.0 / 60.0);
+
+    check_not_blank(pic);
+    check_texts(world, pic);
+    for (const auto& h : hidden) check_hidden(world, pic, h);
+    check_camera_pictures(world, pic);
+    check_objects(world, pic, min_objects);
+    std::cout << passed << " passed, " << failed << " failed\n";
+    return failed ? 1 : 0;
+}

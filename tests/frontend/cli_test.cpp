@@ -1,0 +1,101 @@
+// The command line: what starts, what is refused with the usage text.
+#include "frontend/cli.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using frontend::LaunchOptions;
+
+int parse(std::vector<std::string> args, LaunchOptions& o, std::string* err_text = nullptr) {
+    std::ostringstream out, err;
+    int s = frontend::parse_launch_args(args, o, out, err);
+    if (err_text) *err_text = err.str();
+    return s;
+}
+
+TEST(LaunchArgs, NothingGivenStartsAtBuildIndexZeroInTheWindow) {
+    LaunchOptions o;
+    EXPECT_EQ(parse({}, o), -1);
+    EXPECT_TRUE(o.scene.empty());
+    EXPECT_TRUE(o.screenshot.empty());
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_TRUE(o.selection.empty());
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+}
+
+TEST(LaunchArgs, ASceneWithItsSelectionAndAScreenshot) {
+    LaunchOptions o;
+    ASSERT_EQ(parse({"--scene", "_gamePlay", "--mode", "3", "--level", "-1", "--robot", "2", "--content", "/c",
+                     "--screenshot", "out.png", "--frames", "30", "--size", "640x360", "--seed", "7", "--gles",
+                     "--inspector", "--store", "/tmp/s.db"},
+                    o),
+              -1);
+    EXPECT_EQ(o.scene, "_gamePlay");
+    EXPECT_EQ(o.selection.mode, 3);
+    EXPECT_EQ(o.selection.level, -1);
+    EXPECT_EQ(o.selection.robot, 2);
+    EXPECT_EQ(o.content, "/c");
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 360);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_TRUE(o.gles);
+    EXPECT_TRUE(o.inspector);
+    EXPECT_EQ(o.store, "/tmp/s.db");
+}
+
+TEST(LaunchArgs, AScreenshotWithoutAFrameCountTakesOneFrame) {
+    LaunchOptions o;
+    ASSERT_EQ(parse({"--screenshot", "a.png"}, o), -1);
+    EXPECT_EQ(o.frames, 1);
+}
+
+TEST(LaunchArgs, HelpPrintsTheUsageAndEndsWell) {
+    LaunchOptions o;
+    std::ostringstream out, err;
+    EXPECT_EQ(frontend::parse_launch_args({"--help"}, o, out, err), frontend::kExitOk);
+    EXPECT_NE(out.str().find("usage: mechcity"), std::string::npos);
+    EXPECT_TRUE(err.str().empty());
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    const char* says;
+};
+
+void PrintTo(const BadArgs& b, std::ostream* os) {
+    for (auto& a : b.args) *os << "[" << a << "]";
+}
+
+class RefusedArgs : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(RefusedArgs, EndWithTheUsageAndStatusTwo) {
+    LaunchOptions o;
+    std::string err;
+    EXPECT_EQ(parse(GetParam().args, o, &err), frontend::kExitUsage);
+    EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
+    EXPECT_NE(err.find("usage: mechcity"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LaunchArgs, RefusedArgs,
+    ::testing::Values(BadArgs{{"--bogus"}, "unknown argument \"--bogus\""},
+                      BadArgs{{"level1"}, "unknown argument"},
+                      BadArgs{{"--scene"}, "--scene needs a value"},
+                      BadArgs{{"--scene", ""}, "--scene needs a name"},
+                      BadArgs{{"--mode", "two"}, "--mode takes a whole number"},
+                      BadArgs{{"--level", "1.5"}, "--level takes a whole number"},
+                      BadArgs{{"--robot", "99999999999"}, "--robot takes a whole number"},
+                      BadArgs{{"--frames", "0"}, "--frames takes a count from 1"},
+                      BadArgs{{"--frames", "-3"}, "--frames takes a count from 1"},
+                      BadArgs{{"--size", "1280"}, "--size takes WIDTHxHEIGHT"},
+                      BadArgs{{"--size", "0x720"}, "--size takes WIDTHxHEIGHT"},
+                      BadArgs{{"--seed", "0"}, "--seed takes a positive"},
+                      BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"}));
+
+}  // namespace

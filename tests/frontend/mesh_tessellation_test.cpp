@@ -1,0 +1,105 @@
+// The triangles of the engine's primitives cover the space the engine says
+// the mesh covers, face outwards, and keep their sub-meshes apart.
+#include "frontend/mesh_tessellation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::Mesh;
+using engine::Primitive;
+using engine::Vec3;
+
+struct ShapeCase {
+    Primitive primitive;
+    Vec3 size;
+    bool closed;  // every normal points away from the centre
+};
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << engine::to_string(c.primitive) << " " << engine::to_string(c.size);
+}
+
+class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Shapes, FillTheEnginesBoundsFacingOutwards) {
+    const ShapeCase& c = GetParam();
+    auto mesh = Mesh::primitive(c.primitive, c.size, {1, 2, 3});
+    frontend::MeshGeometry g = frontend::tessellate(*mesh);
+    ASSERT_EQ(g.submeshes.size(), 1u);
+    ASSERT_FALSE(g.indices.empty());
+    EXPECT_EQ(g.indices.size() % 3, 0u);
+    EXPECT_EQ(g.submeshes[0].count, g.indices.size());
+    for (auto i : g.indices) ASSERT_LT(i, g.vertices.size());
+
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const auto& v : g.vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+        EXPECT_NEAR(v.normal.length(), 1, 1e-4f);
+        if (c.closed) {
+            Vec3 out = v.position - mesh->bounds().center;
+            EXPECT_GE(engine::dot(out, v.normal), -1e-4f) << engine::to_string(v.position);
+        }
+    }
+    const engine::Bounds& b = mesh->bounds();
+    for (int axis = 0; axis < 3; ++axis) {
+        auto get = [axis](Vec3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+        EXPECT_NEAR(get(lo), get(b.min()), 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(get(hi), get(b.max()), 1e-4f) << "axis " << axis;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MeshTessellation, Shapes,
+                         ::testing::Values(ShapeCase{Primitive::Box, {2, 1, 3}, true},
+                                           ShapeCase{Primitive::Sphere, {1, 1, 1}, true},
+                                           ShapeCase{Primitive::Sphere, {2, 1, 4}, true},
+                                           ShapeCase{Primitive::Capsule, {1, 2, 1}, true},
+                                           ShapeCase{Primitive::Capsule, {1, 0.5f, 1}, true},  // shorter than wide
+                                           ShapeCase{Primitive::Cylinder, {0.5f, 3, 0.5f}, false},
+                                           ShapeCase{Primitive::Plane, {10, 0, 10}, false},
+                                           ShapeCase{Primitive::Quad, {2, 1, 0}, false}));
+
+TEST(MeshTessellation, FlatShapesFaceTheWayTheEngineSays) {
+    auto plane = frontend::tessellate(*Mesh::primitive(Primitive::Plane));
+    for (const auto& v : plane.vertices) EXPECT_EQ(v.normal, (Vec3{0, 1, 0}));
+    auto quad = frontend::tessellate(*Mesh::primitive(Primitive::Quad));
+    for (const auto& v : quad.vertices) EXPECT_EQ(v.normal, (Vec3{0, 0, -1}));
+}
+
+TEST(MeshTessellation, NormalsStayPerpendicularUnderAStretchingPartMatrix) {
+    // A unit sphere stretched by its part's matrix into an ellipsoid with
+    // radii (2, 0.5, 0.5): its true normal follows the gradient of
+    // (x/2)^2 + (y/0.5)^2 + (z/0.5)^2, which plain matrix multiplication misses.
+    Mesh m;
+    m.add_part({Primitive::Sphere, {1, 1, 1}, engine::Mat4::trs({}, {}, {4, 1, 1}), 0});
+    auto g = frontend::tessellate(m);
+    for (const auto& v : g.vertices) {
+        Vec3 p = v.position;
+        Vec3 gradient = Vec3{p.x / 4, p.y * 4, p.z * 4}.normalized();
+        if (gradient.sqr_length() == 0) continue;
+        EXPECT_NEAR(engine::dot(gradient, v.normal), 1, 1e-3f) << engine::to_string(p);
+    }
+}
+
+TEST(MeshTessellation, SubMeshesKeepTheirOwnTriangles) {
+    // A combined mesh as the city blocks make: sub-mesh 0 a box at x = -5,
+    // sub-mesh 2 a sphere at x = +5, sub-mesh 1 left empty.
+    Mesh m;
+    engine::MeshPart box{Primitive::Box, {1, 1, 1}, engine::Mat4::translation({-5, 0, 0}), 0};
+    engine::MeshPart ball{Primitive::Sphere, {1, 1, 1}, engine::Mat4::translation({5, 0, 0}), 2};
+    m.add_part(ball);
+    m.add_part(box);
+    auto g = frontend::tessellate(m);
+    ASSERT_EQ(g.submeshes.size(), 3u);
+    EXPECT_EQ(g.submeshes[1].count, 0u);
+    for (int s : {0, 2}) {
+        const auto& r = g.submeshes[static_cast<std::size_t>(s)];
+        ASSERT_GT(r.count, 0u);
+        for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
+            EXPECT_NEAR(g.vertices[g.indices[i]].position.x, s == 0 ? -5 : 5, 0.51f) << "sub-mesh " << s;
+    }
+}
+
+}  // namespace
