@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/kits/touch/touch_input.hpp"
 #include "engine/services/services.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/input_field.hpp"
@@ -177,9 +178,11 @@ private:
 void hand_pointer(engine::World& world, const std::optional<PointerEvent>& e) {
     if (!e) return;
     switch (e->kind) {
-        case PointerEvent::Kind::Down: engine::ui::pointer_down(world, e->position); break;
-        case PointerEvent::Kind::Move: engine::ui::pointer_move(world, e->position); break;
-        case PointerEvent::Kind::Up: engine::ui::pointer_up(world, e->position); break;
+        // Through the touch overlay first: its sticks and buttons take the
+        // pointer they land on; anything else goes on to the UI.
+        case PointerEvent::Kind::Down: engine::touch_down(world, 0, e->position); break;
+        case PointerEvent::Kind::Move: engine::touch_move(world, 0, e->position); break;
+        case PointerEvent::Kind::Up: engine::touch_up(world, 0, e->position); break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/fx/camera_system.hpp"
+#include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -13,6 +14,7 @@ Session::Session(const LaunchOptions& options) : options_(options) {
     // The program registers the behaviours its content names before this;
     // the engine's own types are ours to make sure of.
     engine::register_engine_types();
+    engine::register_kit_types();
 
     const bool screenshot = !options_.screenshot.empty();
     // A screenshot run is a reproducible picture: it never touches the

@@ -1,5 +1,6 @@
 #include "engine/kits/kits.hpp"
 
+#include "engine/kits/car/car_types.hpp"
 #include "engine/kits/crowd/crowd_types.hpp"
 #include "engine/kits/heli/heli_flight_controller.hpp"
 #include "engine/kits/launcher/launcher_types.hpp"
@@ -20,6 +21,7 @@ void register_kit_types() {
     register_minimap_kit_types();
     register_hitzone_kit_types();
     register_crowd_kit_types();
+    register_car_kit_types();
     register_shooter_kit_types();
     register_launcher_kit_types();
     register_shatter_kit_types();

@@ -1,0 +1,97 @@
+#include "engine/kits/car/car_follow_camera.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/fx/camera.hpp"
+#include "engine/kits/car/car_controller.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/reflect/registry.hpp"
+
+namespace engine {
+
+namespace {
+
+// Frame-rate independent share of the remaining gap closed this frame.
+float catch_up(float damping, float dt) { return 1 - std::exp(-std::max(damping, 0.0f) * dt); }
+
+float heading_of(const Transform& t) {
+    const Vec3 f = t.forward();
+    // Looking straight up or down, keep the last heading.
+    if (f.x * f.x + f.z * f.z < 1e-6f) return NAN;
+    return std::atan2(f.x, f.z) * kRad2Deg;
+}
+
+// Keeps the camera this far in front of a wall it would be behind.
+constexpr float kWallGap = 0.3f;
+
+// Where the camera can stand on the line from the point it looks at to
+// `spot` without anything solid (other than the car) in between.
+Vec3 clear_of_walls(const CarController& car, Vec3 look, Vec3 spot) {
+    const Vec3 line = spot - look;
+    const float length = line.length();
+    if (length < 1e-3f) return spot;
+    const RigidBody* self = car.rigid_body();
+    for (const RayHit& h : physics::ray_cast_all(car.world(), look, line, length)) {
+        if (self && h.rigid_body == self) continue;
+        return look + line * (std::max(h.distance - kWallGap, 0.0f) / length);
+    }
+    return spot;
+}
+
+}  // namespace
+
+void CarFollowCamera::snap() { follow(0, true); }
+
+void CarFollowCamera::late_update() {
+    const bool cut = target.get() != followed_.get();
+    follow(static_cast<float>(world().time().delta), cut);
+}
+
+void CarFollowCamera::follow(float dt, bool cut) {
+    CarController* car = target.get();
+    followed_ = car;
+    if (!car) return;
+    const Transform& ct = car->transform();
+    const Vec3 car_pos = ct.position();
+
+    const float heading = heading_of(ct);
+    if (!std::isnan(heading)) {
+        if (cut)
+            yaw_ = heading;
+        else
+            yaw_ += signed_degrees(heading - yaw_) * catch_up(rotation_damping, dt);
+    }
+    const Quat swing = Quat::euler(0, yaw_, 0);
+    const Vec3 wanted = car_pos + swing * Vec3{0, height, -distance};
+    const Vec3 look = car_pos + Vec3{0, look_height, 0};
+    Transform& me = transform();
+    Vec3 at = cut ? wanted : lerp(me.position(), wanted, catch_up(position_damping, dt));
+    if (avoid_walls) at = clear_of_walls(*car, look, at);
+    me.set_position(at);
+    me.look_at(look);
+
+    const float lo = std::min(min_fov, max_fov), hi = std::max(min_fov, max_fov);
+    const float share = std::clamp(car->speed / std::max(car->max_speed, 1.0f), 0.0f, 1.0f);
+    const float wanted_fov = min_fov + (max_fov - min_fov) * share;
+    field_of_view = cut ? wanted_fov : field_of_view + (wanted_fov - field_of_view) * catch_up(fov_damping, dt);
+    field_of_view = std::clamp(field_of_view, lo, hi);
+    if (auto* cam = get_component<Camera>()) cam->field_of_view = field_of_view;
+}
+
+void CarFollowCamera::reflect(TypeBuilder<CarFollowCamera>& t) {
+    t.field("target", &CarFollowCamera::target);
+    t.field("distance", &CarFollowCamera::distance);
+    t.field("height", &CarFollowCamera::height);
+    t.field("look_height", &CarFollowCamera::look_height);
+    t.field("position_damping", &CarFollowCamera::position_damping);
+    t.field("rotation_damping", &CarFollowCamera::rotation_damping);
+    t.field("fov_damping", &CarFollowCamera::fov_damping);
+    t.field("min_fov", &CarFollowCamera::min_fov);
+    t.field("max_fov", &CarFollowCamera::max_fov);
+    t.field("field_of_view", &CarFollowCamera::field_of_view);
+}
+
+}  // namespace engine
