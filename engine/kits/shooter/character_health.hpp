@@ -19,6 +19,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/asset.hpp"
+#include "engine/kits/hitzone/hit_zone.hpp"
 #include "engine/reflect/binding.hpp"
 
 namespace engine {
@@ -35,7 +36,8 @@ struct DamageInfo {
     Ref<GameObject> source;
 };
 
-class CharacterHealth : public Behaviour {
+// Also takes the damage of hit zones (head, limbs) on the character's body.
+class CharacterHealth : public Behaviour, public HitZoneReceiver {
 public:
     // Current hit points; the game's own code reads and writes it by this name
     // (pickups add to it).
@@ -64,6 +66,7 @@ public:
     // Takes `amount` off Health. Ignored while disabled, once dead, and for
     // amounts that are not positive. At or below zero the death runs.
     void deal_damage(float amount);
+    void on_hit_zone_damage(const HitZoneDamage& hit) override { deal_damage(hit.amount); }
     void deal_damage(float amount, const DamageInfo& info);
     // Adds hit points up to max_health; the dead stay dead.
     void heal(float amount);
