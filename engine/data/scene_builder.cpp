@@ -5,6 +5,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
+#include "engine/data/json_read.hpp"
 #include "engine/reflect/binding.hpp"
 
 namespace engine {
@@ -13,38 +14,10 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-const char* json_kind(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "bool";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "int";
-        case json::value_t::number_float: return "float";
-        case json::value_t::string: return "string";
-        case json::value_t::array: return "array";
-        case json::value_t::object: return "object";
-        default: return "value";
-    }
-}
+const char* json_kind(const json& j) { return json_read::kind(j); }
+using json_read::numbers;
 
-bool numbers(const json& j, std::size_t min, std::size_t max, float* out) {
-    if (!j.is_array() || j.size() < min || j.size() > max) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
-bool parse_hex_colour(const std::string& s, Color& c) {
-    if (s.size() != 7 && s.size() != 9) return false;
-    if (s[0] != '#') return false;
-    for (std::size_t i = 1; i < s.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    auto byte = [&](std::size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
-    c = Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
-    return true;
-}
+bool parse_hex_colour(const std::string& s, Color& c) { return json_read::hex_colour(s, c); }
 
 const std::vector<std::string> kObjectKeys = {"name", "id", "tag", "layer", "active", "position", "euler",
                                               "scale", "survives", "components", "children"};

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/json_read.hpp"
+
 namespace engine {
 
 using json = nlohmann::json;
@@ -20,39 +22,9 @@ constexpr ShaderName kShaders[] = {{ShaderKind::Lit, "lit"},           {ShaderKi
                                    {ShaderKind::Transparent, "transparent"}, {ShaderKind::Sprite, "sprite"},
                                    {ShaderKind::Particle, "particle"},   {ShaderKind::Sky, "sky"}};
 
-const char* json_kind(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "bool";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "number";
-        case json::value_t::string: return "string";
-        case json::value_t::array: return "array";
-        case json::value_t::object: return "object";
-        default: return "value";
-    }
-}
-
-bool numbers(const json& j, std::size_t min, std::size_t max, float* out) {
-    if (!j.is_array() || j.size() < min || j.size() > max) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
-bool hex_colour(const std::string& s, Color& c) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    for (std::size_t i = 1; i < s.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    auto byte = [&](std::size_t at) {
-        return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
-    };
-    c = Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
-    return true;
-}
+using json_read::hex_colour;
+using json_read::numbers;
+const char* json_kind(const json& j) { return json_read::kind(j); }
 
 }  // namespace
 

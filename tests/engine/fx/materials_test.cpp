@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadMaterial{"ColourTooShort", R"({"color": [1, 0]})", "\"color\": expected"},
         BadMaterial{"OffsetOfThree", R"({"offset": [0, 0, 0]})", "\"offset\": expected [x, y], got array"},
         BadMaterial{"TilingNotNumbers", R"({"tiling": ["a", 1]})", "\"tiling\": expected [x, y]"},
-        BadMaterial{"TextureNumber", R"({"main_texture": 3})", "\"main_texture\": expected a texture name, got number"},
+        BadMaterial{"TextureNumber", R"({"main_texture": 3})", "\"main_texture\": expected a texture name, got int"},
         BadMaterial{"UnknownShader", R"({"shader": "shiny"})", "\"shader\": unknown shader \"shiny\" (lit, unlit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
