@@ -1,5 +1,5 @@
-// A physics step with 500 dynamic bodies settled in heaps on a ground box
-// and 200 trigger volumes over them, each trigger counting its stays.
+// A physics step with 500 dynamic bodies fallen in heaps on a ground box in
+// a walled pen, and 200 trigger volumes among them, each counting its stays.
 //
 // BM_PhysicsStep_Ours: one World::step of exactly one physics tick, through
 // RigidBody / BoxCollider / SphereCollider components and a behaviour on each
@@ -39,7 +39,7 @@ using namespace engine;
 
 constexpr int kBodies = 500;
 constexpr int kTriggers = 200;
-constexpr int kSettleSteps = 150;  // three seconds: the heaps are at rest
+constexpr int kSettleSteps = 400;  // eight seconds: the heaps have fallen and spread
 constexpr float kStep = 0.02f;
 
 // Where body i starts: a 10 x 10 grid, five layers up, boxes and balls in turn.
@@ -52,13 +52,22 @@ bool body_is_box(int i) { return i % 2 == 0; }
 constexpr float kBoxSize = 0.8f;
 constexpr float kBallRadius = 0.4f;
 
-// A 20 x 10 grid of 1.2 m cubes just clear of the ground, reaching past the
-// heaps on both sides: some hold several bodies, some none.
+// A 20 x 10 grid of 0.6 m cubes just clear of the ground, over the whole
+// pen: some hold bodies, some none.
 Vec3 trigger_centre(int i) {
     const int x = i % 20, z = i / 20;
-    return {static_cast<float>(x) * 1.5f - 14.25f, 0.8f, static_cast<float>(z) * 1.5f - 6.75f};
+    return {static_cast<float>(x) * 0.75f - 7.125f, 0.5f, static_cast<float>(z) * 1.5f - 6.75f};
 }
-constexpr float kTriggerSize = 1.2f;
+constexpr float kTriggerSize = 0.6f;
+
+// A pen of four walls keeps the balls, which never stop rolling, in play,
+// so the timed steps all cost about the same.
+constexpr float kPen = 8.0f;  // inner half-width
+Vec3 wall_centre(int i) {
+    const float d = kPen + 0.5f;
+    return i == 0 ? Vec3{d, 1, 0} : i == 1 ? Vec3{-d, 1, 0} : i == 2 ? Vec3{0, 1, d} : Vec3{0, 1, -d};
+}
+Vec3 wall_size(int i) { return i < 2 ? Vec3{1, 2, 2 * kPen + 2} : Vec3{2 * kPen + 2, 2, 1}; }
 
 // ------------------------------------------------------------------- ours
 
@@ -76,6 +85,11 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     GameObject& ground = w.create_object("Ground");
     ground.transform().set_position({0, -0.5f, 0});
     ground.add_component<BoxCollider>()->size = {60, 1, 60};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& wall = w.create_object("Wall");
+        wall.transform().set_position(wall_centre(i));
+        wall.add_component<BoxCollider>()->size = wall_size(i);
+    }
     for (int i = 0; i < kBodies; ++i) {
         GameObject& g = w.create_object("Body");
         g.transform().set_position(body_start(i));
@@ -120,6 +134,8 @@ struct BulletScene {
     btSphereShape ball_shape{kBallRadius};
     btBoxShape trigger_shape{btVector3(kTriggerSize / 2, kTriggerSize / 2, kTriggerSize / 2)};
     std::unique_ptr<btRigidBody> ground;
+    std::vector<std::unique_ptr<btBoxShape>> wall_shapes;
+    std::vector<std::unique_ptr<btRigidBody>> walls;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;
     // Per trigger: the bodies inside it, sorted.
@@ -136,6 +152,14 @@ struct BulletScene {
         gi.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
         ground = std::make_unique<btRigidBody>(gi);
         world.addRigidBody(ground.get());
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 half = wall_size(i) * 0.5f, at = wall_centre(i);
+            wall_shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+            btRigidBody::btRigidBodyConstructionInfo wi(0, nullptr, wall_shapes.back().get());
+            wi.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+            walls.push_back(std::make_unique<btRigidBody>(wi));
+            world.addRigidBody(walls.back().get());
+        }
         for (int i = 0; i < kBodies; ++i) {
             btCollisionShape* shape = body_is_box(i) ? static_cast<btCollisionShape*>(&box_shape) : &ball_shape;
             btVector3 inertia;
@@ -165,6 +189,7 @@ struct BulletScene {
     ~BulletScene() {
         for (auto& g : ghosts) world.removeCollisionObject(g.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& w : walls) world.removeRigidBody(w.get());
         world.removeRigidBody(ground.get());
     }
 

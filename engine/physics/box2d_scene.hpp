@@ -15,6 +15,12 @@
 
 namespace engine {
 
+using physics::abs_each;
+using physics::is_finite;
+using physics::PhysicsPose;
+using physics::relative_pose;
+using physics::world_pose;
+
 inline b2Vec2 to_b2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 from_b2(const b2Vec2& v) { return {v.x, v.y}; }
 

@@ -16,6 +16,12 @@
 
 namespace engine {
 
+using physics::abs_each;
+using physics::is_finite;
+using physics::PhysicsPose;
+using physics::relative_pose;
+using physics::world_pose;
+
 inline btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -123,9 +129,9 @@ struct Physics::Impl {
     std::vector<PendingPairEvent> diffed;
     PairScratch scratch;
     std::vector<PhysicsEvent> events;
-    // Which registered component types are behaviours, learnt as they are
+    // Which registered component types take callbacks, learnt as they are
     // met: callbacks walk every component of both objects of every pair.
-    std::vector<std::pair<const TypeInfo*, bool>> behaviour_types;
+    std::vector<std::pair<const TypeInfo*, bool>> receiver_types;
     int busy = 0;  // inside a sync or step: events wait
     bool dispatching = false;
 
@@ -159,7 +165,8 @@ struct Physics::Impl {
     void end_pairs_of(int slot);
     void flush();
     void deliver(const PhysicsEvent& ev);
-    Behaviour* as_behaviour(Component* c);
+    // The component as a behaviour that takes trigger and contact calls, or nullptr.
+    Behaviour* receiver(Component* c);
     [[nodiscard]] bool live(int slot, std::uint32_t id) const;
 
     [[nodiscard]] BodyEntry* body_of(const RigidBody& r);

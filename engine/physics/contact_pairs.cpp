@@ -4,7 +4,7 @@
 
 namespace engine {
 
-ContactPair make_pair(int slot_a, std::uint32_t id_a, int slot_b, std::uint32_t id_b, bool trigger, Vec3 point,
+ContactPair make_contact_pair(int slot_a, std::uint32_t id_a, int slot_b, std::uint32_t id_b, bool trigger, Vec3 point,
                       Vec3 normal_towards_a, Vec3 b_velocity_relative_to_a) {
     ContactPair p;
     p.trigger = trigger;

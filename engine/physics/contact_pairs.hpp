@@ -36,7 +36,7 @@ struct PendingPairEvent {
 }
 
 // Makes a pair with the lower id first (swapping the contact data to match).
-[[nodiscard]] ContactPair make_pair(int slot_a, std::uint32_t id_a, int slot_b, std::uint32_t id_b, bool trigger,
+[[nodiscard]] ContactPair make_contact_pair(int slot_a, std::uint32_t id_a, int slot_b, std::uint32_t id_b, bool trigger,
                                     Vec3 point = {}, Vec3 normal_towards_a = {}, Vec3 b_velocity_relative_to_a = {});
 
 // Buffers diff_pairs reuses from step to step.

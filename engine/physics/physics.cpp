@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/log.hpp"
 #include "engine/physics/bullet_scene.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/reflect/registry.hpp"
 
 namespace engine {
@@ -713,10 +717,10 @@ void Physics::Impl::collect_pairs() {
         if (e0.game_object == e1.game_object) continue;
         if (e0.body >= 0 && e0.body == e1.body) continue;
         if (trigger) {
-            found.push_back(make_pair(c0, e0.id, c1, e1.id, true));
+            found.push_back(make_contact_pair(c0, e0.id, c1, e1.id, true));
         } else {
             const Vec3 at = from_bt(p.getPositionWorldOnB());
-            found.push_back(make_pair(c0, e0.id, c1, e1.id, false, at, from_bt(p.m_normalWorldOnB),
+            found.push_back(make_contact_pair(c0, e0.id, c1, e1.id, false, at, from_bt(p.m_normalWorldOnB),
                                       point_velocity(o1, at) - point_velocity(o0, at)));
         }
     }
@@ -765,16 +769,21 @@ void Physics::Impl::end_pairs_of(int slot) {
     pairs.resize(keep);
 }
 
-Behaviour* Physics::Impl::as_behaviour(Component* c) {
+Behaviour* Physics::Impl::receiver(Component* c) {
     const TypeInfo* t = c->type();
     if (!t) return dynamic_cast<Behaviour*>(c);
     // Every component of a registered type was made as that very type, so
     // one answer per type holds for all of them.
-    for (const auto& [type, is] : behaviour_types)
-        if (type == t) return is ? static_cast<Behaviour*>(c) : nullptr;
+    for (const auto& [type, hears] : receiver_types)
+        if (type == t) return hears ? static_cast<Behaviour*>(c) : nullptr;
     Behaviour* b = dynamic_cast<Behaviour*>(c);
-    behaviour_types.emplace_back(t, b != nullptr);
-    return b;
+    // The physics components themselves have no handlers: skipping them
+    // halves the calls on a body's object.
+    const std::type_info& exact = typeid(*c);
+    const bool own = exact == typeid(BoxCollider) || exact == typeid(SphereCollider) ||
+                     exact == typeid(CapsuleCollider) || exact == typeid(MeshCollider) || exact == typeid(RigidBody);
+    receiver_types.emplace_back(t, b != nullptr && !own);
+    return own ? nullptr : b;
 }
 
 void Physics::Impl::deliver(const PhysicsEvent& ev) {
@@ -802,9 +811,9 @@ void Physics::Impl::deliver(const PhysicsEvent& ev) {
             const Component* transform = &g->transform();
             for (std::size_t i = 0; i < g->components().size(); ++i) {
                 Component* c = g->components()[i].get();
-                if (c == transform || c->is_destroyed()) continue;
-                Behaviour* b = as_behaviour(c);
-                if (!b) continue;
+                if (c == transform) continue;
+                Behaviour* b = receiver(c);
+                if (!b || b->is_destroyed()) continue;
                 switch (ev.kind) {
                     case PairEvent::Enter: b->on_trigger_enter(them); break;
                     case PairEvent::Stay: b->on_trigger_stay(them); break;

@@ -552,7 +552,7 @@ void Physics2D::Impl::collect_pairs() {
                                f->GetBody()->GetTransform()))
                 continue;
             if (trigger) {
-                found.push_back(make_pair(static_cast<int>(i), e.id, j, o.id, true));
+                found.push_back(make_contact_pair(static_cast<int>(i), e.id, j, o.id, true));
                 continue;
             }
             Vec2 point, normal;
@@ -564,7 +564,7 @@ void Physics2D::Impl::collect_pairs() {
                 return c.body >= 0 ? bodies[static_cast<std::size_t>(c.body)].pre_velocity : Vec2{};
             };
             const Vec2 rv = velocity(o) - velocity(e);
-            found.push_back(make_pair(static_cast<int>(i), e.id, j, o.id, false, {point.x, point.y, 0},
+            found.push_back(make_contact_pair(static_cast<int>(i), e.id, j, o.id, false, {point.x, point.y, 0},
                                       {normal.x, normal.y, 0}, {rv.x, rv.y, 0}));
         }
     }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine::physics {
 
 PhysicsPose PhysicsPose::then(const PhysicsPose& inner) const {
     return {position + rotation * engine::scale(scale, inner.position), rotation * inner.rotation,
@@ -25,4 +25,4 @@ PhysicsPose relative_pose(const Transform& t, const Transform* ancestor) {
     return p;
 }
 
-}  // namespace engine
+}  // namespace engine::physics

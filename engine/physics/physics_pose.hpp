@@ -7,7 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 
-namespace engine {
+namespace engine::physics {
 
 struct PhysicsPose {
     Vec3 position{};
@@ -32,4 +32,4 @@ struct PhysicsPose {
 // Per-axis absolute value, for sizes scaled by possibly mirrored scales.
 [[nodiscard]] inline Vec3 abs_each(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-}  // namespace engine
+}  // namespace engine::physics

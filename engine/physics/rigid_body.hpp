@@ -7,7 +7,9 @@
 // is written after every physics step; setting it from game code teleports
 // the body (keeping its velocity). A kinematic body follows its transform, or
 // move_position / move_rotation, and pushes dynamic bodies aside. Bodies never
-// sleep, so triggers keep reporting resting bodies.
+// sleep, so triggers keep reporting resting bodies. A disabled body (or one on
+// an inactive object) is out of the physics world; its colliders turn static
+// until it is enabled again.
 #include <cstdint>
 
 #include "engine/core/component.hpp"

@@ -82,6 +82,22 @@ TEST(PhysicsBodies, ForceModesChangeVelocityAsTheirUnitsSay) {
     }
 }
 
+TEST(PhysicsBodies, DragAndAngularDragSlowABodyAsDesignersTuneThem) {
+    setup();
+    World w;
+    GameObject& g = w.create_object("Dragon");
+    g.add_component<SphereCollider>();
+    RigidBody& rb = body(g, 1, false);
+    rb.drag = 1;          // the dragon in flight
+    rb.angular_drag = 4;
+    rb.set_velocity({2, 0, 0});
+    rb.set_angular_velocity({0, 3, 0});
+    run_steps(w, 50);
+    // Each 0.02 s step divides by 1 + drag x 0.02.
+    EXPECT_NEAR(rb.velocity().x, 2 * std::pow(1.02f, -50.0f), 0.01f);
+    EXPECT_NEAR(rb.angular_velocity().y, 3 * std::pow(1.08f, -50.0f), 0.01f);
+}
+
 TEST(PhysicsBodies, FreezeFlagsHoldTheirAxes) {
     struct Case {
         const char* name;
