@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frontend/app.hpp"
+#include "game/game_types.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 
 #ifndef MECHCITY_CONTENT_DIR
@@ -10,8 +11,8 @@
 #endif
 
 int main(int argc, char** argv) {
-    // The demo content is written with the fixture behaviours; the game's own
-    // types register here too once they exist.
+    // The game's types, and the fixture behaviours the demo content uses.
+    game::register_game_types();
     fixture::register_fixture_types();
     std::vector<std::string> args(argv + 1, argv + argc);
     return frontend::run(args, MECHCITY_CONTENT_DIR);

@@ -32,6 +32,7 @@
 #include "frontend/image_file.hpp"
 #include "frontend/session.hpp"
 #include "frontend/sky.hpp"
+#include "game/game_types.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 
 namespace {
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
     }
     Picture pic(std::move(*pixels));
 
+    game::register_game_types();
     fixture::register_fixture_types();
     frontend::Session session(o);
     session.set_screen_size(pic.width(), pic.height());
