@@ -14,6 +14,7 @@
 #include "engine/kits/launcher/rocket.hpp"
 #include "engine/kits/launcher/rocket_damage.hpp"
 #include "engine/kits/launcher/weapon_launcher.hpp"
+#include "engine/data/code_template.hpp"
 #include "engine/reflect/registry.hpp"
 #include "tests/engine/physics/physics_test_support.hpp"
 
@@ -23,20 +24,6 @@ using namespace engine;
 using phystest::box;
 using phystest::kFrame;
 using phystest::run_frames;
-
-class CodeTemplate : public Template {
-public:
-    CodeTemplate(std::string name, std::function<void(GameObject&)> fill)
-        : Template(std::move(name)), fill_(std::move(fill)) {}
-    GameObject* build(World& world, Transform* parent, std::string&) const override {
-        GameObject& g = world.create_object(name(), parent);
-        fill_(g);
-        return &g;
-    }
-
-private:
-    std::function<void(GameObject&)> fill_;
-};
 
 // Stands in for an enemy's health: anything that registered "Damage".
 class DamageTaker : public Behaviour {

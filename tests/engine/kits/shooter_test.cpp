@@ -17,6 +17,7 @@
 #include "engine/kits/shooter/shooter_gun.hpp"
 #include "engine/kits/shooter/shooter_projectile.hpp"
 #include "engine/kits/shooter/shooter_types.hpp"
+#include "engine/data/code_template.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/slider.hpp"
 #include "tests/engine/physics/physics_test_support.hpp"
@@ -27,21 +28,6 @@ using namespace engine;
 using phystest::box;
 using phystest::kFrame;
 using phystest::run_frames;
-
-// A template assembled in code: a root object that `fill` equips.
-class CodeTemplate : public Template {
-public:
-    CodeTemplate(std::string name, std::function<void(GameObject&)> fill)
-        : Template(std::move(name)), fill_(std::move(fill)) {}
-    GameObject* build(World& world, Transform* parent, std::string&) const override {
-        GameObject& g = world.create_object(name(), parent);
-        fill_(g);
-        return &g;
-    }
-
-private:
-    std::function<void(GameObject&)> fill_;
-};
 
 AssetRef<Template> make_template(std::string name, std::function<void(GameObject&)> fill) {
     return AssetRef<Template>(std::make_shared<CodeTemplate>(std::move(name), std::move(fill)));
