@@ -2,6 +2,8 @@
 // a content mistake fails here with the file, object and field, not in play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/data/content.hpp"
 #include "engine/kits/kits.hpp"
 #include "game/game_types.hpp"
