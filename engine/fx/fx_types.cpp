@@ -14,9 +14,6 @@
 namespace engine {
 
 void register_fx_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     // The bases the others name must be there first.
     register_engine_types();
     auto& r = registry();

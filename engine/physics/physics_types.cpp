@@ -13,9 +13,6 @@
 namespace engine {
 
 void register_physics_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     register_engine_types();
     auto& r = registry();
     r.add<Collider, Behaviour>("Collider");

@@ -451,7 +451,8 @@ class Registry {
 public:
     // Registers T under `name`, with `Base` as its registered base (its
     // fields and operations are found through T too). T::reflect is called
-    // when it exists. Registering a type twice keeps the first.
+    // when it exists. Registering a type again does nothing, so the systems'
+    // and kits' register functions need no guards of their own.
     template <class T, class Base = void>
     TypeInfo& add(std::string name);
     template <class T, class Base = void, class F>

@@ -401,9 +401,8 @@ void Scheduler::run_due_sequences() {
     drain(scaled_waits_, time_.now);
     drain(real_waits_, time_.real_now);
     if (due.empty()) return;
-    if (!std::is_sorted(due.begin(), due.end(),
-                        [](auto* a, auto* b) { return a->start_order < b->start_order; }))
-        std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->start_order < b->start_order; });
+    auto by_start = [](const SequenceRecord* a, const SequenceRecord* b) { return a->start_order < b->start_order; };
+    if (!std::is_sorted(due.begin(), due.end(), by_start)) std::sort(due.begin(), due.end(), by_start);
 
     // The records stay marked queued until their turn, so a sequence stopped
     // by one resumed before it is released here and not left dangling.

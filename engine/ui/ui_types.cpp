@@ -16,9 +16,6 @@
 namespace engine {
 
 void register_ui_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     // Does nothing when it is what called us.
     register_engine_types();
     auto& r = registry();

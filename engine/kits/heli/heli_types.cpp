@@ -7,9 +7,6 @@
 namespace engine {
 
 void register_heli_kit_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     // The controller refers to RigidBody, so physics registers first.
     register_engine_types();
     register_physics_types();

@@ -9,9 +9,6 @@
 namespace engine {
 
 void register_launcher_kit_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     register_engine_types();
     register_physics_types();
     auto& r = registry();

@@ -299,9 +299,6 @@ void MeshExplosion::reflect(TypeBuilder<MeshExplosion>& t) {
 }
 
 void register_shatter_kit_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     // Behaviour, the renderers and the physics types come first.
     register_engine_types();
     register_physics_types();

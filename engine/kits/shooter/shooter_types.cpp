@@ -10,9 +10,6 @@
 namespace engine {
 
 void register_shooter_kit_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     register_engine_types();
     register_physics_types();
     auto& r = registry();
