@@ -45,7 +45,18 @@ Vec3 clear_of_walls(const CarController& car, Vec3 look, Vec3 spot) {
 
 void CarFollowCamera::snap() { follow(0, true); }
 
+CarController* CarFollowCamera::find_player_car() const {
+    for (CarController* car : world().find_objects_of_type<CarController>())
+        if (car->is_active_and_enabled() && car->driver() == CarDriver::Player) return car;
+    return nullptr;
+}
+
 void CarFollowCamera::late_update() {
+    if (follow_player) {
+        const CarController* now = target.get();
+        if (!now || !now->game_object().active_in_hierarchy())
+            if (CarController* car = find_player_car()) target = car;  // a new target: the cut below
+    }
     const bool cut = target.get() != followed_.get();
     follow(static_cast<float>(world().time().delta), cut);
 }
@@ -91,6 +102,8 @@ void CarFollowCamera::reflect(TypeBuilder<CarFollowCamera>& t) {
     t.field("fov_damping", &CarFollowCamera::fov_damping);
     t.field("min_fov", &CarFollowCamera::min_fov);
     t.field("max_fov", &CarFollowCamera::max_fov);
+    t.field("avoid_walls", &CarFollowCamera::avoid_walls);
+    t.field("follow_player", &CarFollowCamera::follow_player);
     t.field("field_of_view", &CarFollowCamera::field_of_view);
 }
 

@@ -8,6 +8,13 @@
 //
 // It runs after the frame tick, when the car has moved. A new target makes
 // it cut straight to its place behind that car instead of sweeping across.
+//
+// With follow_player set, whenever `target` is empty or not active in the
+// hierarchy it takes the first car the player drives (active and enabled,
+// and driver() says Player: no AI driver on it, not under external control,
+// can_control set) and cuts to it; with none to be found it keeps what it
+// had. The game sets it on a camera that must find whichever car the player
+// gets into.
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
@@ -33,11 +40,14 @@ public:
     // Moves in front of walls between the car and the camera, so buildings
     // never hide the car.
     bool avoid_walls = true;
+    bool follow_player = false;
     // Read back: the field of view given to the camera.
     float field_of_view = 50;
 
     // Puts the camera where it is heading, at once.
     void snap();
+    // The first active, enabled car in the world the player drives, or nullptr.
+    [[nodiscard]] CarController* find_player_car() const;
 
     void late_update() override;
 

@@ -4,6 +4,8 @@
 #include "engine/kits/shooter/crosshair.hpp"
 #include "engine/kits/shooter/shooter_gun.hpp"
 #include "engine/kits/shooter/shooter_projectile.hpp"
+#include "engine/kits/shooter/third_person_camera.hpp"
+#include "engine/kits/shooter/third_person_controller.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/reflect/registry.hpp"
 
@@ -17,6 +19,8 @@ void register_shooter_kit_types() {
     r.add<Crosshair, Behaviour>("Crosshair");
     r.add<ShooterProjectile, Behaviour>("ShooterProjectile");
     r.add<ShooterGun, Behaviour>("ShooterGun");
+    r.add<ThirdPersonController, Behaviour>("ThirdPersonController");
+    r.add<ThirdPersonCamera, Behaviour>("ThirdPersonCamera");
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 // The car kit: a ray-cast-wheel car on flat ground that drives, keeps to its
 // speed limit, steers, brakes, stays on its wheels; who drives it (player,
 // pedals, external code, an AI driver that comes and goes); and the follow
-// camera. Every run uses fixed 1/60 s frames, so physics steps line up the
-// same way each time.
+// camera, which can also find the car the player drives by itself. Every run
+// uses fixed 1/60 s frames, so physics steps line up the same way each time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -551,6 +551,70 @@ TEST(CarFollowCamera, ComesInFrontOfAWallBehindTheCar) {
     EXPECT_LT(local.z, -1.0f);
 }
 
+TEST(CarFollowCamera, FollowPlayerPicksTheActivePlayerCarAndSkipsTheRest) {
+    CameraRig rig;
+    // Cars the player is not driving, and one it is, further along in the world.
+    GameObject& robot_car = make_car(rig.w, "AI", {-20, 0.8f, 0});
+    robot_car.add_component<CarAIDriver>();
+    GameObject& scripted = make_car(rig.w, "Scripted", {-10, 0.8f, 0});
+    scripted.get_component<CarController>()->external_control = true;
+    GameObject& parked = make_car(rig.w, "Parked", {0, 0.8f, 0});
+    parked.get_component<CarController>()->can_control = false;
+    GameObject& switched_off = make_car(rig.w, "SwitchedOff", {10, 0.8f, 0});
+    switched_off.get_component<CarController>()->set_enabled(false);
+    GameObject& parked_form = make_car(rig.w, "Form", {20, 0.8f, 0});
+    parked_form.set_active(false);
+    GameObject& mine = make_car(rig.w, "Mine", {30, 0.8f, 20});
+    mine.transform().set_euler_angles({0, -90, 0});
+    rig.run(0.5);
+    // The rig's own car goes away (the player got out of it).
+    rig.car->set_active(false);
+    rig.follow->follow_player = true;
+    rig.run(kFrame);
+    EXPECT_EQ(rig.follow->target.get(), mine.get_component<CarController>());
+    // Cut straight behind it, not sweeping across.
+    Vec3 local = mine.transform().inverse_transform_point(rig.cam_obj->transform().position());
+    EXPECT_NEAR(local.z, -rig.follow->distance, 0.3f);
+    EXPECT_NEAR(local.x, 0.0f, 0.3f);
+    EXPECT_NEAR(local.y, rig.follow->height, 0.3f);
+
+    // An active target is kept, whoever drives it.
+    rig.follow->target = robot_car.get_component<CarController>();
+    rig.run(0.2);
+    EXPECT_EQ(rig.follow->target.get(), robot_car.get_component<CarController>());
+
+    // The player's form comes back: taken once the target goes.
+    parked_form.set_active(true);
+    mine.set_active(false);
+    robot_car.set_active(false);
+    rig.run(kFrame);
+    EXPECT_EQ(rig.follow->target.get(), parked_form.get_component<CarController>());
+    local = parked_form.transform().inverse_transform_point(rig.cam_obj->transform().position());
+    EXPECT_NEAR(local.z, -rig.follow->distance, 0.3f);
+
+    // No player car at all: it keeps what it had.
+    parked_form.set_active(false);
+    rig.run(0.2);
+    EXPECT_EQ(rig.follow->target.get(), parked_form.get_component<CarController>());
+}
+
+TEST(CarFollowCamera, WithoutFollowPlayerAnEmptyTargetStaysEmpty) {
+    CameraRig rig;
+    GameObject& mine = make_car(rig.w, "Mine", {30, 0.8f, 20});
+    rig.run(0.2);
+    rig.follow->target = nullptr;
+    const Vec3 was = rig.cam_obj->transform().position();
+    rig.run(0.5);
+    EXPECT_EQ(rig.follow->target.get(), nullptr);
+    EXPECT_EQ(rig.cam_obj->transform().position(), was);
+    // And an inactive target is kept.
+    rig.follow->target = mine.get_component<CarController>();
+    rig.run(kFrame);
+    mine.set_active(false);
+    rig.run(0.2);
+    EXPECT_EQ(rig.follow->target.get(), mine.get_component<CarController>());
+}
+
 // ------------------------------------------------------------ registration
 
 TEST(CarKitTypes, TheFieldsTheGameWritesAreRegistered) {
@@ -564,6 +628,7 @@ TEST(CarKitTypes, TheFieldsTheGameWritesAreRegistered) {
         {"CarController", "external_control"}, {"CarController", "engine_running"},
         {"CarController", "speed"},            {"CarFollowCamera", "min_fov"},
         {"CarFollowCamera", "max_fov"},        {"CarFollowCamera", "target"},
+        {"CarFollowCamera", "follow_player"},  {"CarFollowCamera", "avoid_walls"},
         {"GasPedal", "pressed"},               {"BrakePedal", "pressed"},
         {"CarAIDriver", "waypoints"},          {"CarWaypoints", "loop"},
     };
