@@ -26,7 +26,13 @@ public:
     // Called by the world at the start of each frame.
     void begin_frame();
 
+    // Whether the game wants the pointer captured (a desktop window hides and
+    // holds it for mouse look); the window reads this.
+    [[nodiscard]] bool cursor_locked() const { return cursor_locked_; }
+    void set_cursor_locked(bool on) { cursor_locked_ = on; }
+
 private:
+    bool cursor_locked_ = false;
     struct ButtonState {
         bool held = false;
         bool down = false;

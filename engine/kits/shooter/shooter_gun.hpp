@@ -15,6 +15,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/asset.hpp"
+#include "engine/kits/shooter/shooter_projectile.hpp"
 #include "engine/physics/physics.hpp"
 
 namespace engine {

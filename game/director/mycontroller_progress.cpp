@@ -1,0 +1,292 @@
+// Score, kills and the clock; the per-frame level check; the win and loss
+// sequences, the star rating, the failure popup, pause and the statistics
+// panel.
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
+#include "engine/kits/launcher/weapon_launcher.hpp"
+#include "engine/kits/shooter/crosshair.hpp"
+#include "engine/services/analytics.hpp"
+#include "engine/services/services.hpp"
+#include "engine/ui/format.hpp"
+#include "engine/ui/slider.hpp"
+#include "game/director/car_powers.hpp"
+#include "game/director/director_util.hpp"
+#include "game/director/mycontroller.hpp"
+#include "game/director/super_power.hpp"
+#include "game/state/keys.hpp"
+#include "game/state/progress.hpp"
+#include "game/state/registered.hpp"
+
+namespace game {
+
+using namespace director;
+
+namespace {
+
+engine::Sequence hide_after(engine::Ref<engine::GameObject> obj, double delay) {
+    co_await engine::seconds(delay);
+    if (obj) obj->set_active(false);
+}
+
+void deactivate_all(const std::vector<engine::GameObject*>& objs) {
+    for (auto* o : objs) o->set_active(false);
+}
+
+}  // namespace
+
+void mycontroller::show_score_label(const std::string& text) {
+    if (EagleControl) play_once(TransformationSound, EagleSound);
+    if (DRaGON) play_once(TransformationSound, DragoinRoadSound);
+    if (!ScoreAnim) return;
+    ScoreAnim->set_active(true);
+    if (auto* t = ScoreAnim->get_component<engine::Text>()) t->text = text;
+    start_sequence(hide_after(ScoreAnim, 1.5), "ScoreAnimOff");
+}
+
+void mycontroller::ScoreShow(int scorePoints) { show_score_label(std::to_string(scorePoints)); }
+
+void mycontroller::EnemyKilled(int no) {
+    enemiesKilled += 1;
+    if (mode() == 3) {
+        if (const int* target = entry(EnemiesAmount, level(), "EnemiesAmount")) {
+            set_text(EnemyKilledText,
+                     "Enemies killed : " + std::to_string(enemiesKilled) + " / " + std::to_string(*target));
+            if (enemiesKilled == *target) LevelCompleted();
+        }
+    }
+    show_score_label(std::to_string(no));
+}
+
+void mycontroller::Times() {
+    // The designer's table entry itself counts down.
+    const int k = level();
+    if (!entry(timeTotal, k, "timeTotal")) return;
+    float& budget = timeTotal[static_cast<std::size_t>(k)];
+    budget -= static_cast<float>(world().time().delta);
+    write_clock(budget);
+}
+
+engine::Sequence mycontroller::myUpdate() {
+    for (;;) {
+        if (timer) Times();
+        levelId = level() + 1;
+        if (levelText && levelText->game_object().active_in_hierarchy())
+            levelText->text = "Level: " + std::to_string(levelId);
+        const int* target_score = entry(scores, levelId - 1, "scores");
+        if (target_score)
+            set_text(scoreText, "Score: " + std::to_string(score) + " / " + std::to_string(*target_score));
+
+        auto win = [this] {
+            if (active_in_hierarchy(_mycar)) set_active(fakeFire, true);
+            invoke("LevelCompleted", 3);
+        };
+        const int m = mode();
+        bool check_clock = false;
+        if (m == 3) {
+            const std::string* label = entry(targetsNames, level(), "targetsNames");
+            const int* target = entry(EnemiesAmount, levelId - 1, "EnemiesAmount");
+            if (target) {
+                set_text(EnemyKilledText, (label ? *label : std::string()) + ":" + std::to_string(enemiesKilled) +
+                                              "/" + std::to_string(*target));
+                if (enemiesKilled >= *target) {
+                    if (level() == 4) {
+                        deactivate_all(registered_objects("RampageModeSpawner", "instance", "enemyList"));
+                        set_active(rhinoSpawner, false);
+                    }
+                    timer = false;
+                    enemiesKilled = *target;
+                    win();
+                }
+            }
+            check_clock = true;
+        } else if (m == 1) {
+            if (target_score && score >= *target_score) {
+                timer = false;
+                score = *target_score;
+                win();
+            }
+            check_clock = true;
+        } else if (m == 0) {
+            if (target_score && score >= *target_score) {
+                score = *target_score;
+                win();
+            }
+        }
+        if (check_clock && !time_out_taken_ && minutes == 0 && seconds == 0) {
+            time_out_taken_ = true;
+            timer = false;
+            if (active_in_hierarchy(_mycar)) set_active(fakeFire, true);
+            invoke("LevelFailed", 2);
+        }
+        co_await engine::next_frame();
+    }
+}
+
+void mycontroller::collect_and_hide_launchers() {
+    WLGenaric.clear();
+    for (auto* l : engine::WeaponLauncher::find_all(world())) WLGenaric.emplace_back(l);
+    for (auto& l : WLGenaric)
+        if (l) l->game_object().set_active(false);
+}
+
+void mycontroller::clear_launcher_huds() {
+    for (const LauncherRef* l : {&WLHali1, &WLHali2, &WLDragon, &WLDragon2, &WLJet1, &WLJet2, &WLEagle1})
+        if (*l) (*l)->ShowHUD = false;
+    if (_myrobot)
+        if (auto* p = _myrobot->get_component<SuperPower>(); p && p->weaponLauncher) p->weaponLauncher->ShowHUD = false;
+    if (_mycar)
+        if (auto* p = _mycar->get_component<CarPowers>()) {
+            if (p->weaponLauncher) p->weaponLauncher->ShowHUD = false;
+            if (p->weaponLauncher2) p->weaponLauncher2->ShowHUD = false;
+        }
+}
+
+void mycontroller::deactivate_drones() {
+    deactivate_all(registered_objects("DRONEScONTROLLER", "DroneInstance", "dronesList"));
+}
+
+void mycontroller::LevelCompleted() {
+    if (read_int(*this, keys::kCompleted) != 0) return;
+    write_int(*this, keys::kCompleted, 1);
+    collect_and_hide_launchers();
+    const int m = mode();
+    if (m >= 0 && m <= 3)
+        engine::analytics().progression_event(engine::ProgressionStatus::Start,
+                                              outcome_prefix(m) + std::to_string(level()) + " Level Completed");
+    stop(JetSOund);
+    stop(HaliSound);
+    set_game_started(false);
+    if (crosshair) crosshair->set_enabled(false);
+    if (m == 2)
+        deactivate_all(registered_objects("EnemySpawner", "instance", "enemyList"));
+    else if (m == 0 || m == 1 || m == 4)
+        deactivate_all(registered_objects("RampageModeSpawner", "instance", "enemyList"));
+    clear_launcher_huds();
+    set_audio_enabled(tick, false);
+    if (snd)
+        if (auto* a = snd->get_component<engine::AudioSource>()) a->stop();
+    set_audio_enabled(bgMusic, false);
+    set_active(KivCanvas, true);
+    StarsSetting();
+    set_active(miniMap, false);
+    if (m == 4) {
+        deactivate_drones();
+        start_sequence(DoCompleteOpenWorld(), "DoCompleteOpenWorld");
+    } else {
+        set_all(ThingsToOff, false);
+        const int k = level();
+        const int scene = (k >= 1 && k <= 29 && k % 2 == 1) ? 1 : 0;
+        if (const GO* cut = entry(victoryCutsean, scene, "victoryCutsean")) set_active(*cut, true);
+        deactivate_drones();
+    }
+    call_registered("AdsManager", "Instance", "DestroyBannerAd");
+}
+
+engine::Sequence mycontroller::DoCompleteOpenWorld() {
+    set_active(victoryTag, true);
+    co_await engine::seconds(3);
+    set_active(victoryTag, false);
+    set_active(completePannelopenworld, true);
+}
+
+void mycontroller::StarsSetting() {
+    auto rate = [this](int stars) {
+        if (bools.size() < 3) {
+            report_missing("bools", stars - 1);
+            return;
+        }
+        for (int i = 0; i < 3; ++i) bools[static_cast<std::size_t>(i)] = (i == stars - 1);
+    };
+    if (_robot) {
+        if (!robotSlider) return;
+        const float v = robotSlider->value();
+        engine::log_info(engine::ui::format_float(v));
+        if (v > 680 && v <= 800)
+            rate(3);
+        else if (v > 430 && v <= 680)
+            rate(2);
+        else if (v < 430)
+            rate(1);
+    } else if (_car) {
+        if (!carSlider) return;
+        const float v = carSlider->value();
+        engine::log_info(engine::ui::format_float(v));
+        if (v > 860 && v <= kCarThreeStarTop)
+            rate(3);
+        else if (v > 530 && v <= 860)
+            rate(2);
+        else if (v < 530)
+            rate(1);
+    }
+}
+
+void mycontroller::LevelFailed() {
+    collect_and_hide_launchers();
+    const int m = mode();
+    if (m >= 0 && m <= 3)
+        engine::analytics().progression_event(engine::ProgressionStatus::Start,
+                                              outcome_prefix(m) + std::to_string(level()) + " Level Failed");
+    stop(JetSOund);
+    stop(HaliSound);
+    engine::audio::set_global_volume(0);
+    set_game_started(false);
+    if (crosshair) crosshair->set_enabled(false);
+    if (m == 2)
+        deactivate_all(registered_objects("EnemySpawner", "instance", "enemyList"));
+    else
+        deactivate_all(registered_objects("RampageModeSpawner", "instance", "enemyList"));
+    set_active(miniMap, false);
+    set_audio_enabled(bgMusic, false);
+    play(_levelfailedSnd);
+    if (active_in_hierarchy(_mycar))
+        set_active(_mycar, false);
+    else
+        set_active(_myrobot, false);
+    if (_lvlFailed && _lvlFailed->transform().parent()) _lvlFailed->transform().parent()->game_object().set_active(true);
+    set_active(miniMap, false);
+    set_active(_lvlFailed, true);
+    call_registered("AdsManager", "Instance", "DestroyBannerAd");
+}
+
+void mycontroller::_over() { invoke("_callOver", 1); }
+
+void mycontroller::_callOver() {
+    set_active(_popup, true);
+    set_active(_failed, true);
+    world().set_time_scale(0);
+}
+
+void mycontroller::_pauseGame() {
+    engine::audio::set_global_volume(0);
+    stop(JetSOund);
+    stop(HaliSound);
+    clear_launcher_huds();
+    set_audio_enabled(tick, false);
+    set_audio_enabled(bgMusic, false);
+    play(_click);
+    set_active(_popup, true);
+    set_active(pause, true);
+    if (snd)
+        if (auto* a = snd->get_component<engine::AudioSource>()) a->stop();
+    world().set_time_scale(0);
+    call_registered("AdsManager", "Instance", "DestroyBannerAd");
+    call_registered("AdsManager", "Instance", "ShowInterstitial");
+}
+
+void mycontroller::_gameStatsEnable() {
+    world().set_time_scale(0);
+    set_active(_stats, true);
+}
+
+void mycontroller::_gameStatsDisable() {
+    world().set_time_scale(1);
+    set_active(_stats, false);
+}
+
+void mycontroller::_callTotal() {
+    const std::string total = engine::ui::format_float(read_float(*this, keys::kTotal));
+    set_text(_totl, total);
+    set_text(_nam, total);
+}
+
+}  // namespace game
