@@ -2,6 +2,29 @@
 
 #include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
+#include "game/city/change_material.hpp"
+#include "game/city/change_material_ofthis_object.hpp"
+#include "game/city/change_material_robot.hpp"
+#include "game/city/changematerial_withhit.hpp"
+#include "game/city/coin_value.hpp"
+#include "game/city/destroy_buildingss.hpp"
+#include "game/city/destroy_civilians.hpp"
+#include "game/city/destroy_container.hpp"
+#include "game/city/destroy_object.hpp"
+#include "game/city/destroy_this.hpp"
+#include "game/city/destroy_vehicle.hpp"
+#include "game/city/disable_this.hpp"
+#include "game/city/item_anim.hpp"
+#include "game/combat/car_health.hpp"
+#include "game/combat/collission_detector.hpp"
+#include "game/combat/damgae_player_sc.hpp"
+#include "game/combat/enemy_controller.hpp"
+#include "game/combat/fill_health_bar.hpp"
+#include "game/combat/head_shot.hpp"
+#include "game/combat/health_bar_filler.hpp"
+#include "game/combat/player_detect.hpp"
+#include "game/combat/water_collider.hpp"
+#include "game/combat/water_mover.hpp"
 #include "game/director/activenext_work.hpp"
 #include "game/director/car_powers.hpp"
 #include "game/director/fun_controller.hpp"
@@ -27,6 +50,29 @@ void register_game_types() {
     r.add<nosController, engine::Behaviour>("nosController");
     r.add<funController, engine::Behaviour>("funController");
     r.add<activenextWork, engine::Behaviour>("activenextWork");
+    r.add<CarHealth, engine::Behaviour>("CarHealth");
+    r.add<WaterCollider, engine::Behaviour>("WaterCollider");
+    r.add<WaterMover, engine::Behaviour>("WaterMover");
+    r.add<collissionDetector, engine::Behaviour>("collissionDetector");
+    r.add<damgaePlayerSc, engine::Behaviour>("damgaePlayerSc");
+    r.add<FillHealthBar, engine::Behaviour>("FillHealthBar");
+    r.add<healthBarFiller, engine::Behaviour>("healthBarFiller");
+    r.add<Head_Shot, engine::Behaviour>("Head_Shot");
+    r.add<Enemy_Controller, engine::Behaviour>("Enemy_Controller");
+    r.add<PlayerDetect, engine::Behaviour>("PlayerDetect");
+    r.add<coinValue, engine::Behaviour>("coinValue");
+    r.add<_destroyObject, engine::Behaviour>("_destroyObject");
+    r.add<destroyBuildingss, engine::Behaviour>("destroyBuildingss");
+    r.add<destroyContainer, engine::Behaviour>("destroyContainer");
+    r.add<destroyVehicle, engine::Behaviour>("destroyVehicle");
+    r.add<destroyCivilians, engine::Behaviour>("destroyCivilians");
+    r.add<ItemAnim, engine::Behaviour>("ItemAnim");
+    r.add<changeMaterialOfthisObject, engine::Behaviour>("changeMaterialOfthisObject");
+    r.add<changeMaterial, engine::Behaviour>("changeMaterial");
+    r.add<changematerialWithhit, engine::Behaviour>("changematerialWithhit");
+    r.add<changeMaterialRobot, engine::Behaviour>("changeMaterialRobot");
+    r.add<disableThis, engine::Behaviour>("disableThis");
+    r.add<destroyThis, engine::Behaviour>("destroyThis");
 }
 
 }  // namespace game

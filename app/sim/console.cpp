@@ -1,5 +1,6 @@
 #include "app/sim/console.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -522,17 +523,21 @@ void Console::cmd_pref(const std::vector<std::string>& t, bool expect) {
 void Console::cmd_expect_log(const std::string& rest) {
     std::string text = unquote(trim(rest));
     if (text.empty()) error("usage: expect-log TEXT");
-    const auto& lines = world_->log().lines();
-    for (std::size_t i = log_cursor_; i < lines.size(); ++i) {
+    // The cursor counts every line ever written, so it survives the log
+    // dropping old lines; lines dropped unread cannot be matched any more.
+    const engine::Log& log = world_->log();
+    const auto& lines = log.lines();
+    const std::size_t from = std::max(log_cursor_, log.dropped()) - log.dropped();
+    for (std::size_t i = from; i < lines.size(); ++i) {
         if (lines[i].text.find(text) != std::string::npos) {
-            log_cursor_ = i + 1;
+            log_cursor_ = log.dropped() + i + 1;
             check(true, "", "");
             return;
         }
     }
-    std::string last = lines.size() > log_cursor_ ? "\"" + lines.back().text + "\" (last of " +
-                                                        std::to_string(lines.size() - log_cursor_) + " new lines)"
-                                                  : "no new log lines";
+    std::string last = lines.size() > from ? "\"" + lines.back().text + "\" (last of " +
+                                                 std::to_string(lines.size() - from) + " new lines)"
+                                           : "no new log lines";
     check(false, "a log line containing \"" + text + "\"", last);
 }
 

@@ -7,6 +7,12 @@
 namespace engine {
 
 void Log::write(LogLevel level, std::string text, std::int64_t frame) {
+    // Trimmed in chunks so each write stays cheap on average.
+    if (lines_.size() >= 2 * kMaxLines) {
+        const std::size_t cut = lines_.size() - kMaxLines;
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(cut));
+        dropped_ += cut;
+    }
     lines_.push_back(LogLine{level, std::move(text), frame});
     if (sink_) sink_(lines_.back());
 }

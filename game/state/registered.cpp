@@ -32,18 +32,47 @@ engine::Value registered_field(std::string_view type, std::string_view static_na
     return f->get(*c);
 }
 
+bool set_registered_field(std::string_view type, std::string_view static_name, std::string_view field,
+                          const engine::Value& value) {
+    engine::Component* c = registered(type, static_name);
+    if (!c || !c->type()) return false;
+    const engine::FieldInfo* f = c->type()->field(field);
+    if (!f || f->read_only) return false;
+    return f->set(*c, value).empty();
+}
+
+namespace {
+engine::GameObject* object_of(const engine::Value& e) {
+    if (e.kind() != engine::Value::Kind::Object || !e.as_object()) return nullptr;
+    if (auto* g = dynamic_cast<engine::GameObject*>(e.as_object())) return g;
+    if (auto* c = dynamic_cast<engine::Component*>(e.as_object())) return &c->game_object();
+    return nullptr;
+}
+}  // namespace
+
+int remove_from_registered_list(std::string_view type, std::string_view static_name, std::string_view list_field,
+                                const engine::GameObject& obj) {
+    engine::Value v = registered_field(type, static_name, list_field);
+    if (v.kind() != engine::Value::Kind::List) return 0;
+    engine::Value::List kept;
+    int removed = 0;
+    for (const engine::Value& e : v.as_list()) {
+        if (object_of(e) == &obj)
+            ++removed;
+        else
+            kept.push_back(e);
+    }
+    if (removed == 0) return 0;
+    return set_registered_field(type, static_name, list_field, engine::Value(std::move(kept))) ? removed : 0;
+}
+
 std::vector<engine::GameObject*> registered_objects(std::string_view type, std::string_view static_name,
                                                     std::string_view list_field) {
     std::vector<engine::GameObject*> out;
     engine::Value v = registered_field(type, static_name, list_field);
     if (v.kind() != engine::Value::Kind::List) return out;
-    for (const engine::Value& e : v.as_list()) {
-        if (e.kind() != engine::Value::Kind::Object || !e.as_object()) continue;
-        if (auto* g = dynamic_cast<engine::GameObject*>(e.as_object()))
-            out.push_back(g);
-        else if (auto* c = dynamic_cast<engine::Component*>(e.as_object()))
-            out.push_back(&c->game_object());
-    }
+    for (const engine::Value& e : v.as_list())
+        if (engine::GameObject* g = object_of(e)) out.push_back(g);
     return out;
 }
 

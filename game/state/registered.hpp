@@ -29,4 +29,15 @@ std::vector<engine::GameObject*> registered_objects(std::string_view type, std::
 // A registered field read as a Value (None when absent).
 engine::Value registered_field(std::string_view type, std::string_view static_name, std::string_view field);
 
+// Writes a field of the registered behaviour; false when it is absent, has no
+// such field or the value does not fit it.
+bool set_registered_field(std::string_view type, std::string_view static_name, std::string_view field,
+                          const engine::Value& value);
+
+// Takes every entry that refers to `obj` (the object itself or a component on
+// it) out of a list field of the registered behaviour, keeping the order of
+// the rest. Returns how many entries went; 0 when the behaviour is absent.
+int remove_from_registered_list(std::string_view type, std::string_view static_name, std::string_view list_field,
+                                const engine::GameObject& obj);
+
 }  // namespace game

@@ -203,4 +203,20 @@ TEST(WorldLog, GoesToTheNewestLiveWorld) {
     EXPECT_EQ(outer.log().lines()[0].text, "outer");
 }
 
+TEST(WorldLog, KeepsTheNewestLinesOfALongSessionAndCountsTheRest) {
+    Log log;
+    const std::size_t total = 2 * Log::kMaxLines + 7;
+    for (std::size_t i = 0; i < total; ++i) log.write(LogLevel::Info, std::to_string(i), 0);
+    EXPECT_EQ(log.written(), total);
+    ASSERT_LE(log.lines().size(), 2 * Log::kMaxLines);
+    ASSERT_GE(log.lines().size(), Log::kMaxLines);
+    // Line n ever written sits at n - dropped(), whatever was trimmed.
+    EXPECT_EQ(log.lines().back().text, std::to_string(total - 1));
+    EXPECT_EQ(log.lines().front().text, std::to_string(log.dropped()));
+    log.clear();
+    EXPECT_EQ(log.dropped(), total);
+    log.write(LogLevel::Info, "after", 0);
+    EXPECT_EQ(log.written(), total + 1);
+}
+
 }  // namespace
