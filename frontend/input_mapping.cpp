@@ -45,7 +45,9 @@ constexpr ButtonKey kButtonKeys[] = {
     {Key::Num4, "Attack4", "op:ShootShockerBtn1|op:ShootShockerBtn2|op:ShootShockerBtn3", "more shocker waves"},
     {Key::Num5, "Attack5", "op:ShootCarBtn", "car rockets"},
     {Key::T, "Transform", "op:_changeToCar|op:_changeToRobot", "robot / car"},
-    {Key::Return, "Submit", nullptr, "submit"},
+    {Key::J, "Jump", nullptr, "jump"},
+    {Key::P, "Pause", "op:_pauseGame", "pause"},
+    {Key::Return, "Submit", "op:OnSkip", "submit; starts the level from its briefing"},
     {Key::Escape, "Cancel", nullptr, "cancel / back"},
 };
 

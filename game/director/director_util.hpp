@@ -7,6 +7,7 @@
 #include "engine/anim/animation.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/text.hpp"
@@ -66,8 +67,16 @@ inline float read_float(const engine::Component& c, std::string_view key) {
     auto* s = c.world().store();
     return s ? s->get_float(key) : 0.0f;
 }
+// A write that fails (disk full, file gone) is said on the log and play goes
+// on with the value unsaved; nothing on a game path throws.
 inline void write_int(const engine::Component& c, std::string_view key, int v) {
-    if (auto* s = c.world().store()) s->set_int(key, v);
+    auto* s = c.world().store();
+    if (!s) return;
+    try {
+        s->set_int(key, v);
+    } catch (const engine::StoreError& e) {
+        engine::log_error("settings store: could not save \"" + std::string(key) + "\": " + e.what());
+    }
 }
 
 // The whole number a float holds, as the HUD writes it ("2", not "2.0").

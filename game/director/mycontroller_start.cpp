@@ -85,13 +85,6 @@ void mycontroller::start() {
     }
 
     call_registered("AdsManager", "Instance", "ShowBanner");
-
-    // The level check runs from here to the end of the level; before play it
-    // only keeps the HUD texts, since the clock waits for `timer`.
-    if (!update_running_) {
-        update_running_ = true;
-        start_sequence(myUpdate(), "myUpdate");
-    }
 }
 
 void mycontroller::place_by_set(bool force_first_set) {
@@ -360,6 +353,13 @@ void mycontroller::OnSkip() {
     ActivateUnlockbuttons();
     SpawnACtivate();
     invoke("Started", 1.5);
+    // The level check runs from the moment play begins to the end of the
+    // level (started here rather than at start-up, where its kill counter
+    // text would overwrite the city-destruction briefing's).
+    if (!update_running_) {
+        update_running_ = true;
+        start_sequence(myUpdate(), "myUpdate");
+    }
 }
 
 void mycontroller::Started() { set_game_started(true); }

@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using store_test::FileSizeCap;
 using store_test::numbered;
 using store_test::read_file;
 using store_test::TempDir;
@@ -494,28 +495,6 @@ TEST(SettingsStoreCorruptCopies, ALaterCorruptionNeverOverwritesAnEarlierCopy) {
 
 // ---------------------------------------------------------------------------
 // A write that cannot reach the disk.
-
-// Caps the size of files this process may grow, as a full disk would.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit capped = saved_;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of being killed
-    }
-    ~FileSizeCap() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 using Snapshot = std::map<std::string, std::tuple<int, std::int32_t, std::uint32_t, std::string>>;
 

@@ -38,8 +38,11 @@ TEST(Progress, CompletingTheHighestOpenLevelRaisesItsKeyByOneAndNothingElse) {
         EXPECT_EQ(store->get_int(key), c.key_after);
         EXPECT_EQ(store->get_int(keys::kTotalLevels), c.total_after);
         // No other mode moved.
-        for (int m = 0; m < 4; ++m)
-            if (m != c.mode) EXPECT_EQ(store->get_int(level_key(m)), 0) << m;
+        for (int m = 0; m < 4; ++m) {
+            if (m != c.mode) {
+                EXPECT_EQ(store->get_int(level_key(m)), 0) << m;
+            }
+        }
     }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Animation assets: the robots' state machine (walk, powers with their clip
+// events), the robot-car transformation rig, and the small UI clips.
+#include <string>
+
+#include "tools/gen_gameplay/assets.hpp"
+
+namespace gen {
+
+struct Animations {
+    std::string robot;         // controller: Speed, Grounded, the power triggers, Hit, Die
+    std::string transform;     // controller: bools toCar, toRob
+    std::string hud_reveal;    // HUD bars pop in
+    std::string pop_in;        // popups grow in
+    std::string hide;          // shrink to nothing and stay so
+    std::string power_notice;  // "PowerAvailibility": in, hold, out
+    std::string nos_timer;     // the nitrous gauge drains, then ends the boost
+    std::string orbit;         // victory camera rig turns round the city
+    std::string wing_flap;     // the dragon's wings
+};
+Animations build_animations(Assets& assets);
+
+// Where the rigs' curves point: the robot model's joints, relative to the
+// object that carries the animator.
+namespace joints {
+inline const std::string kTorso = "Torso";
+inline const std::string kArmL = "Torso/ArmL";
+inline const std::string kArmR = "Torso/ArmR";
+inline const std::string kLegL = "LegL";
+inline const std::string kLegR = "LegR";
+}  // namespace joints
+
+}  // namespace gen

@@ -1,0 +1,156 @@
+#pragma once
+// The pieces of the "_gamePlay" scene. Each builder adds its objects to the
+// scene and hands back the ones the director (and the other pieces) refer to.
+#include <string>
+#include <vector>
+
+#include "tools/gen_gameplay/animations.hpp"
+#include "tools/gen_gameplay/assets.hpp"
+#include "tools/gen_gameplay/effects.hpp"
+#include "tools/gen_gameplay/model.hpp"
+
+namespace gen {
+
+// The level tables and briefing texts: designer data, 30 levels a mode.
+struct LevelTables {
+    static constexpr int kLevels = 30;
+    std::vector<int> scores, enemies_amount, level_reward, level_diamonds, rhino_id, transf_id;
+    std::vector<double> time_total;
+    std::vector<std::string> targets_names, rampage_statement, city_destruction_obj, open_world_statements,
+        rhino_statement;
+};
+LevelTables level_tables();
+
+struct City {
+    Node* buildings_all = nullptr;
+    Node* buildings_for_destroy = nullptr;
+    Node* ride_in_spots = nullptr;  // rIDEiNS
+    Node* ride_ins = nullptr;       // RideIns
+    std::vector<Node*> car_pos, car_pos2, points;
+    std::vector<Node*> nos_pickers;
+    std::vector<Node*> objects_to_off;
+    Node* victory_target = nullptr;  // where the victory cut scenes look
+    std::string sky;                 // the sky material
+};
+City build_city(Scene& scene, Assets& assets);
+
+// Objects of the HUD and the touch overlay the player's forms refer to.
+struct PlayerLinks {
+    const Node& robot_slider;
+    const Node& game_controller;
+    const Node& crosshair;  // the object carrying the Crosshair
+};
+
+struct Player {
+    Node* group = nullptr;
+    std::vector<Node*> robots, cars, anims;  // one per selectable robot
+    std::vector<Node*> nitro_flames;         // one per car
+    std::vector<Node*> rocket_pods;          // one per robot: the first power's launcher
+    Node* dragon = nullptr;
+    Node* dragon_launcher = nullptr;
+    Node* dragon_launcher2 = nullptr;
+    Node* transform_particles = nullptr;
+};
+Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Animations& anims, const City& city,
+                    const PlayerLinks& links);
+
+struct Cameras {
+    Node* main = nullptr;
+    Node* car = nullptr;
+};
+// `main` is the scene root of the main camera, made early so the robots can name its crosshair.
+Cameras build_cameras(Scene& scene, Node& main, const Player& player, const Node& reticle);
+
+struct Spawners {
+    Node* rhino_spawner = nullptr;
+    Node* spawner_object = nullptr;
+    Node* enemies_object_city_dist = nullptr;
+    Node* level_manager = nullptr;
+    Node* enemies = nullptr;
+    Node* enemies_object = nullptr;
+    Node* mummy_season = nullptr;
+    Node* flying_ai = nullptr;
+    Node* enemy_parent = nullptr;
+};
+Spawners build_spawners(Scene& scene);
+
+struct Audio {
+    Node *click = nullptr, *bg = nullptr, *bg_music = nullptr, *tick = nullptr, *level_up = nullptr,
+         *level_up1 = nullptr, *level_failed = nullptr, *build_blast = nullptr, *car_blast = nullptr, *fire = nullptr,
+         *enemy_death = nullptr, *heli = nullptr, *jet = nullptr, *transformation = nullptr, *game_play_sound = nullptr,
+         *snd = nullptr;
+    std::vector<std::string> enemy_die_vo;
+    std::string eagle, dragon_roar, train_horn;
+};
+Audio build_audio(Scene& scene, Assets& assets);
+
+struct CutScenes {
+    std::vector<Node*> victory;
+    Node* cut_scene = nullptr;  // ctscn
+};
+CutScenes build_cut_scenes(Scene& scene, Assets& assets, const City& city, const std::string& orbit_clip);
+
+// The HUD canvas: bars, counters, attack buttons, briefings, popups.
+struct Hud {
+    Node* canvas = nullptr;
+    Node *score_text = nullptr, *level_text = nullptr, *time_text = nullptr, *kill_text = nullptr, *gem_text = nullptr,
+         *total_text = nullptr, *name_text = nullptr;
+    Node *points_object = nullptr, *time_object = nullptr, *mini_map = nullptr, *pause_btn = nullptr, *stats = nullptr,
+         *start_mission = nullptr, *popup = nullptr, *failed = nullptr, *pause = nullptr, *info_panel = nullptr,
+         *diamond_message = nullptr, *hand = nullptr, *mission_completed = nullptr, *score_anim = nullptr,
+         *victory_tag = nullptr, *complete_open_world = nullptr, *fake_fire = nullptr, *drowning = nullptr,
+         *drowning_fill = nullptr;
+    std::vector<Node*> sliders;
+    Node *robot_slider = nullptr, *car_slider = nullptr, *dragon_slider = nullptr;
+    Node* robot_attacks = nullptr;  // the attack buttons' group, part of the robot controls
+    Node* car_extras = nullptr;     // carObject
+    // real_buttons[0] gets its Button once the robots exist: it fires their rocket pods.
+    std::vector<Node*> real_buttons, active_buttons, fake_buttons;
+    Node *power_panel = nullptr, *power_text = nullptr, *new_power = nullptr, *power_img = nullptr;
+    std::vector<std::string> power_sprites, enemy_sprites;
+    Node* reticle = nullptr;
+    // Briefings.
+    Node *rampage = nullptr, *rampage_text = nullptr;
+    std::vector<Node*> rhino;
+    std::vector<Node*> rhino_one_imgs, rhino_two_imgs, rhino_two2_img, rhino_three1, rhino_three2, rhino_three3;
+    Node *rhino_text = nullptr, *enemy_name = nullptr;
+    std::vector<Node*> rhino_text2, enemy_name2, rhino_text3, enemy_name3;
+    Node *rhino_statement_text = nullptr, *skip = nullptr;
+    Node *city_destruction = nullptr, *city_destruction_text = nullptr;
+    Node *open_world = nullptr, *open_world_text = nullptr;
+};
+Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller);
+
+// The touch overlay "KivCanvas": robot, car and dragon control sets.
+struct Controls {
+    Node* canvas = nullptr;
+    Node* robot = nullptr;
+    Node* car = nullptr;
+    Node *touch_steer = nullptr, *tilt_steer = nullptr;
+    Node *robot_transform = nullptr, *fire = nullptr;
+    Node *nos = nullptr, *nos_img = nullptr;
+    Node *snd_btn_on = nullptr, *snd_btn_off = nullptr;
+    Node *dragon_main = nullptr, *robot_btn_dragon = nullptr;
+};
+Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
+                        const Player& player, const Cameras& cameras);
+
+// Everything the director's fields name.
+struct Wiring {
+    const LevelTables& tables;
+    const City& city;
+    const Player& player;
+    const Cameras& cameras;
+    const Spawners& spawners;
+    const Audio& audio;
+    const CutScenes& cut_scenes;
+    const Hud& hud;
+    const Controls& controls;
+    std::string sky_earth, sky_planet;
+};
+void wire_director(Node& controller, const Wiring& w);
+
+// The whole run: the scene and its assets.
+void generate(Output& out);
+
+}  // namespace gen

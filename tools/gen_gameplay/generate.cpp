@@ -1,0 +1,48 @@
+// Puts the scene together. Pieces are built in the order their references
+// need (the robots name the HUD's health bar, the cameras name the robots);
+// the file lists them in play order, so the selection carrier and the
+// director are created first when the scene loads.
+#include "tools/gen_gameplay/gameplay.hpp"
+
+namespace gen {
+
+void generate(Output& out) {
+    Assets assets(out);
+    Scene scene;
+    const LevelTables tables = level_tables();
+
+    // Scenario scripts set modeID, ID and carID here before the first frame runs.
+    Node& carrier = scene.root("LevelID");
+    carrier.add("LevelID", json{{"modeID", 0}, {"ID", 0}, {"carID", 0}});
+    Node& controller = scene.root("GameController");
+    Node& main_camera = scene.root("MainCamera");
+
+    const Effects fx = build_effects(assets);
+    const Animations anims = build_animations(assets);
+    Hud hud = build_hud(scene, assets, anims, controller);
+    const City city = build_city(scene, assets);
+    const Player player =
+        build_player(scene, assets, fx, anims, city, PlayerLinks{*hud.robot_slider, controller, main_camera});
+    const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
+    const Controls controls = build_controls(scene, assets, anims, controller, player, cameras);
+    const Spawners spawners = build_spawners(scene);
+    const Audio audio = build_audio(scene, assets);
+    const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
+    // The first power fires the rocket pod of whichever robot is out (a put-away launcher does nothing).
+    json pods = json::array();
+    for (const Node* pod : player.rocket_pods) pods.push_back(binding(*pod, "WeaponLauncher", "Shoot"));
+    hud.real_buttons.front()->add("Button", json{{"on_click", pods}});
+    // The map follows the first robot until the director hands it the chosen form.
+    hud.mini_map->add("MiniMap", json{{"target", ref(player.robots.front())}, {"map_size", vec(V2{160, 160})}});
+
+    const std::string sky_planet = assets.material("SkyPlanet", {0.55, 0.3, 0.45, 1}, "sky");
+    wire_director(controller, Wiring{tables, city, player, cameras, spawners, audio, cut_scenes, hud, controls,
+                                     city.sky, sky_planet});
+
+    scene.set_order({"LevelID", "GameController", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
+                     "StartPoints", "Player", "MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas",
+                     "KivCanvas", "PopupCanvas"});
+    out.json_file("scenes/_gamePlay.json", scene.to_json());
+}
+
+}  // namespace gen
