@@ -16,13 +16,19 @@
 #include "game/city/disable_this.hpp"
 #include "game/city/item_anim.hpp"
 #include "game/combat/car_health.hpp"
+#include "game/combat/checkground.hpp"
 #include "game/combat/collission_detector.hpp"
 #include "game/combat/damgae_player_sc.hpp"
+#include "game/combat/drones_controller.hpp"
 #include "game/combat/enemy_controller.hpp"
+#include "game/combat/enemy_spawner.hpp"
 #include "game/combat/fill_health_bar.hpp"
 #include "game/combat/head_shot.hpp"
 #include "game/combat/health_bar_filler.hpp"
+#include "game/combat/object_spawner.hpp"
+#include "game/combat/on_enabel_enemies.hpp"
 #include "game/combat/player_detect.hpp"
+#include "game/combat/rampage_mode_spawner.hpp"
 #include "game/combat/water_collider.hpp"
 #include "game/combat/water_mover.hpp"
 #include "game/director/activenext_work.hpp"
@@ -60,6 +66,12 @@ void register_game_types() {
     r.add<Head_Shot, engine::Behaviour>("Head_Shot");
     r.add<Enemy_Controller, engine::Behaviour>("Enemy_Controller");
     r.add<PlayerDetect, engine::Behaviour>("PlayerDetect");
+    r.add<RampageModeSpawner, engine::Behaviour>("RampageModeSpawner");
+    r.add<EnemySpawner, engine::Behaviour>("EnemySpawner");
+    r.add<DRONEScONTROLLER, engine::Behaviour>("DRONEScONTROLLER");
+    r.add<onEnabelEnemies, engine::Behaviour>("onEnabelEnemies");
+    r.add<checkground, engine::Behaviour>("checkground");
+    r.add<ObjectSpawner, engine::Behaviour>("ObjectSpawner");
     r.add<coinValue, engine::Behaviour>("coinValue");
     r.add<_destroyObject, engine::Behaviour>("_destroyObject");
     r.add<destroyBuildingss, engine::Behaviour>("destroyBuildingss");

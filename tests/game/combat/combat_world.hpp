@@ -1,8 +1,9 @@
 #pragma once
 // A world for the player-damage tests: a director that never runs (its
 // object stays inactive) registered by hand with the HUD pieces the damage
-// code reads, an optional selection carrier, and stand-ins for the enemy
-// spawners whose lists a death switches off.
+// code reads, an optional selection carrier, and the enemy spawners (on
+// inactive objects, so they only hold their lists) whose lists a death
+// switches off.
 #include <gtest/gtest.h>
 
 #include <memory>

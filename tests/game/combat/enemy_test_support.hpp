@@ -4,11 +4,9 @@
 // the minimap, and enemies of the three kinds.
 //
 // The spawners, the drone controller and the mission handler belong to other
-// subsystems and are reached by their registered names only. Until those
-// types exist, small stand-ins are registered under the same names; every
-// test reaches them through the registry, so the tests run unchanged on the
-// real types once they are in the build (created disabled, so they only
-// hold their lists and counters).
+// parts of the game and are reached by their registered names only, as the
+// enemy reaches them (created disabled, so they only hold their lists and
+// counters). The mission handler is a stand-in until its type exists.
 #include <gtest/gtest.h>
 
 #include <memory>
