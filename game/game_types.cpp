@@ -15,20 +15,28 @@
 #include "game/city/destroy_vehicle.hpp"
 #include "game/city/disable_this.hpp"
 #include "game/city/item_anim.hpp"
+#include "game/combat/air_effect_script.hpp"
+#include "game/combat/brun_dronner_ai.hpp"
 #include "game/combat/car_health.hpp"
 #include "game/combat/checkground.hpp"
 #include "game/combat/collission_detector.hpp"
 #include "game/combat/damgae_player_sc.hpp"
+#include "game/combat/dragon_dummy.hpp"
+#include "game/combat/dragon_fly_controller.hpp"
+#include "game/combat/dronecontroller.hpp"
 #include "game/combat/drones_controller.hpp"
+#include "game/combat/eaglecontroller.hpp"
 #include "game/combat/enemy_controller.hpp"
 #include "game/combat/enemy_spawner.hpp"
 #include "game/combat/fill_health_bar.hpp"
+#include "game/combat/go_up_and_die.hpp"
 #include "game/combat/head_shot.hpp"
 #include "game/combat/health_bar_filler.hpp"
 #include "game/combat/object_spawner.hpp"
 #include "game/combat/on_enabel_enemies.hpp"
 #include "game/combat/player_detect.hpp"
 #include "game/combat/rampage_mode_spawner.hpp"
+#include "game/combat/super_sonic_mode.hpp"
 #include "game/combat/water_collider.hpp"
 #include "game/combat/water_mover.hpp"
 #include "game/director/activenext_work.hpp"
@@ -72,6 +80,14 @@ void register_game_types() {
     r.add<onEnabelEnemies, engine::Behaviour>("onEnabelEnemies");
     r.add<checkground, engine::Behaviour>("checkground");
     r.add<ObjectSpawner, engine::Behaviour>("ObjectSpawner");
+    r.add<DragonFlyController, engine::Behaviour>("DragonFlyController");
+    r.add<eaglecontroller, engine::Behaviour>("eaglecontroller");
+    r.add<SuperSonicMode, engine::Behaviour>("SuperSonicMode");
+    r.add<brunDronnerAI, engine::Behaviour>("brunDronnerAI");
+    r.add<GoUpAndDie, engine::Behaviour>("GoUpAndDie");
+    r.add<AirEffectScript, engine::Behaviour>("AirEffectScript");
+    r.add<dragonDummy, engine::Behaviour>("dragonDummy");
+    r.add<dronecontroller, engine::Behaviour>("dronecontroller");
     r.add<coinValue, engine::Behaviour>("coinValue");
     r.add<_destroyObject, engine::Behaviour>("_destroyObject");
     r.add<destroyBuildingss, engine::Behaviour>("destroyBuildingss");
