@@ -16,11 +16,18 @@
 #include "game/city/disable_this.hpp"
 #include "game/city/item_anim.hpp"
 #include "game/combat/air_effect_script.hpp"
+#include "game/combat/blast_event.hpp"
+#include "game/combat/blast_event2.hpp"
 #include "game/combat/brun_dronner_ai.hpp"
+#include "game/combat/bullet.hpp"
+#include "game/combat/bullet_script.hpp"
 #include "game/combat/car_health.hpp"
 #include "game/combat/checkground.hpp"
 #include "game/combat/collission_detector.hpp"
+#include "game/combat/combat_damage.hpp"
+#include "game/combat/damage_neww.hpp"
 #include "game/combat/damgae_player_sc.hpp"
+#include "game/combat/destroy_particle.hpp"
 #include "game/combat/dragon_dummy.hpp"
 #include "game/combat/dragon_fly_controller.hpp"
 #include "game/combat/dronecontroller.hpp"
@@ -28,14 +35,26 @@
 #include "game/combat/eaglecontroller.hpp"
 #include "game/combat/enemy_controller.hpp"
 #include "game/combat/enemy_spawner.hpp"
+#include "game/combat/explodes.hpp"
+#include "game/combat/explosion_force.hpp"
 #include "game/combat/fill_health_bar.hpp"
+#include "game/combat/fircontroller.hpp"
 #include "game/combat/go_up_and_die.hpp"
 #include "game/combat/head_shot.hpp"
 #include "game/combat/health_bar_filler.hpp"
+#include "game/combat/kit_hooks.hpp"
 #include "game/combat/object_spawner.hpp"
 #include "game/combat/on_enabel_enemies.hpp"
+#include "game/combat/player_bullet_mover.hpp"
+#include "game/combat/player_controller.hpp"
 #include "game/combat/player_detect.hpp"
+#include "game/combat/projectile.hpp"
+#include "game/combat/q_weapon_shooter.hpp"
 #include "game/combat/rampage_mode_spawner.hpp"
+#include "game/combat/robot_ballistics_script.hpp"
+#include "game/combat/rocket_damage.hpp"
+#include "game/combat/shoot_gun.hpp"
+#include "game/combat/shoot_gun_new.hpp"
 #include "game/combat/super_sonic_mode.hpp"
 #include "game/combat/water_collider.hpp"
 #include "game/combat/water_mover.hpp"
@@ -88,6 +107,25 @@ void register_game_types() {
     r.add<AirEffectScript, engine::Behaviour>("AirEffectScript");
     r.add<dragonDummy, engine::Behaviour>("dragonDummy");
     r.add<dronecontroller, engine::Behaviour>("dronecontroller");
+    r.add<ShootGun, engine::Behaviour>("ShootGun");
+    r.add<ShootGunNew, engine::Behaviour>("ShootGunNew");
+    r.add<Bullet, engine::Behaviour>("Bullet");
+    r.add<BUlletScript, engine::Behaviour>("BUlletScript");
+    r.add<PlayerController, engine::Behaviour>("PlayerController");
+    r.add<PlayerBulletMover, engine::Behaviour>("PlayerBulletMover");
+    r.add<Projectile, engine::ShooterProjectile>("Projectile");
+    r.add<QWeaponShooter, engine::Behaviour>("QWeaponShooter");
+    r.add<RobotBallisticsScript, engine::Behaviour>("RobotBallisticsScript");
+    r.add<FIRCONTROLLER, engine::Behaviour>("FIRCONTROLLER");
+    r.add<RocketDamage, engine::Behaviour>("RocketDamage");
+    r.add<CombatDamage, engine::Behaviour>("CombatDamage");
+    r.add<explosionForce, engine::Behaviour>("explosionForce");
+    r.add<damageNEWw, engine::Behaviour>("damageNEWw");
+    r.add<DestroyParticle, engine::Behaviour>("DestroyParticle");
+    r.add<Explodes, engine::Behaviour>("Explodes");
+    r.add<BlastEvent, engine::Behaviour>("BlastEvent");
+    r.add<BlastEVent2, engine::Behaviour>("BlastEVent2");
+    combat::install_kit_hooks();
     r.add<coinValue, engine::Behaviour>("coinValue");
     r.add<_destroyObject, engine::Behaviour>("_destroyObject");
     r.add<destroyBuildingss, engine::Behaviour>("destroyBuildingss");

@@ -1,0 +1,30 @@
+#include "game/combat/fircontroller.hpp"
+
+#include "engine/reflect/registry.hpp"
+#include "game/director/director_util.hpp"
+
+namespace game {
+
+void FIRCONTROLLER::oNfIRE() {
+    director::set_active(fIRE, true);
+    // The flame burns 2 s from the latest call: an earlier call's timer
+    // must not put out a flame that was just lit again.
+    stop_sequence("OffFire");
+    start_sequence(OffFire(), "OffFire");
+}
+
+void FIRCONTROLLER::offfIRE() { director::set_active(fIRE, false); }
+
+engine::Sequence FIRCONTROLLER::OffFire() {
+    co_await engine::seconds(kFlameTime);
+    director::set_active(fIRE, false);
+}
+
+void FIRCONTROLLER::reflect(engine::TypeBuilder<FIRCONTROLLER>& t) {
+    t.field("fIRE", &FIRCONTROLLER::fIRE);
+    t.op("oNfIRE", &FIRCONTROLLER::oNfIRE);
+    t.op("offfIRE", &FIRCONTROLLER::offfIRE);
+    t.sequence("OffFire", &FIRCONTROLLER::OffFire);
+}
+
+}  // namespace game
