@@ -4,21 +4,32 @@
 // where the camera puts each object.
 //
 //   frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N
-//                             [--hidden PATH]... [--min-objects N]
+//                             [--mode M] [--level L] [--robot R]
+//                             [--shown PATH]... [--hidden PATH]...
+//                             [--min-objects N] [--player-near-centre]
+//
+// --mode, --level and --robot are the selection mechcity was given, so the
+// headless run opens the same level.
 //
 // Checks: the picture is not blank; every text on a canvas shows ink of its
 // own colour inside its rectangle; every mesh whose middle the main camera
-// sees (and no UI covers) differs there from the sky behind it; texts named
-// with --hidden (inactive) leave no ink. Prints one line per check and ends
-// with "N passed, M failed"; exits 1 when any failed.
+// sees (and no UI covers) differs there from the sky behind it; objects named
+// with --shown are active and have texts on screen (each checked as above);
+// texts named with --hidden (inactive) leave no ink; with
+// --player-near-centre, the gameplay director's active form (robot or car)
+// lies in the middle of the picture and is drawn there. Prints one line per
+// check and ends with "N passed, M failed"; exits 1 when any failed.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/fx/bounds.hpp"
 #include "engine/fx/camera.hpp"
 #include "engine/fx/camera_system.hpp"
 #include "engine/fx/mesh_filter.hpp"
@@ -32,6 +43,7 @@
 #include "frontend/image_file.hpp"
 #include "frontend/session.hpp"
 #include "frontend/sky.hpp"
+#include "game/director/mycontroller.hpp"
 #include "game/game_types.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 
@@ -104,8 +116,14 @@ void check_texts(engine::World& world, const Picture& pic) {
     for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) {
         auto* text = dynamic_cast<const engine::Text*>(item.graphic);
         if (!text || text->text.empty()) continue;
-        const std::string name = "text \"" + text->text + "\" at " + engine::to_string(item.rect);
+        const std::string name =
+            "text \"" + text->text + "\" (" + text->game_object().path() + ") at " + engine::to_string(item.rect);
         Rgb ink{item.color.r, item.color.g, item.color.b};
+        // Thirty pixels of ink make a word; a lone narrow glyph ("i") has
+        // fewer, so short texts need fewer per glyph.
+        const int glyphs = static_cast<int>(std::count_if(text->text.begin(), text->text.end(),
+                                                          [](char c) { return c != ' ' && c != '\n'; }));
+        const int least = std::clamp(8 * glyphs, 1, 30);
         int area = 0;
         int inside = count_near(pic, item.rect, ink, 0.12f, &area);
         if (item.color.a < 0.95f) {
@@ -132,12 +150,12 @@ void check_texts(engine::World& world, const Picture& pic) {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
                     if (difference(pic.at(x, y), ink) + 0.15f < background_distance) ++strokes;
-            report(strokes >= 30 && strokes < area * 0.8,
+            report(strokes >= least && strokes < area * 0.8,
                    name + " (faded): " + std::to_string(strokes) + " pixels pulled towards its colour");
             continue;
         }
         // Ink of the text's colour inside, and not all of it (glyphs, not a block).
-        report(inside >= 30 && inside < area * 0.8, name + ": " + std::to_string(inside) + " of " + std::to_string(area) +
+        report(inside >= least && inside < area * 0.8, name + ": " + std::to_string(inside) + " of " + std::to_string(area) +
                                                         " pixels in its colour");
     }
 }
@@ -152,6 +170,26 @@ void check_hidden(engine::World& world, const Picture& pic, const std::string& p
     }
     int n = count_near(pic, *rect, {text->color.r, text->color.g, text->color.b}, 0.1f);
     report(n == 0 && !g->active_in_hierarchy(), "inactive text " + path + " is not drawn (" + std::to_string(n) + " pixels)");
+}
+
+// An object the player must see: active, with texts in the draw list (each
+// of which check_texts looks at). Without this a panel that never opened
+// would pass, having no texts to check.
+void check_shown(engine::World& world, const std::string& path) {
+    engine::GameObject* g = world.find_path(path);
+    int texts = 0;
+    for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) {
+        auto* text = dynamic_cast<const engine::Text*>(item.graphic);
+        if (!text || text->text.empty()) continue;
+        for (const engine::Transform* t = &text->game_object().transform(); t; t = t->parent())
+            if (&t->game_object() == g) {
+                ++texts;
+                break;
+            }
+    }
+    const char* state = !g ? " is not in the scene" : g->active_in_hierarchy() ? " is active" : " is inactive";
+    report(g && g->active_in_hierarchy() && texts > 0,
+           "shown " + path + state + ", " + std::to_string(texts) + " texts on screen");
 }
 
 // A raw image showing what a camera draws into its texture must show a picture.
@@ -174,50 +212,128 @@ void check_camera_pictures(engine::World& world, const Picture& pic) {
     }
 }
 
+// What the main camera shows where nothing is drawn, for telling drawn
+// things from empty sky.
+struct SkyView {
+    engine::Camera* camera = nullptr;
+    frontend::SkyPalette palette;
+
+    explicit SkyView(engine::World& world) : camera(engine::Camera::main(world)) {
+        if (!camera) return;
+        auto* rs = world.find_system<engine::RenderSettings>();
+        palette = frontend::sky_palette(rs && rs->sky() ? rs->sky()->desc().color : camera->background_color);
+    }
+
+    // How far the mean of the 5 x 5 patch at screen point `s` lies from the
+    // sky the camera would show there.
+    [[nodiscard]] float difference_at(const Picture& pic, engine::Vec2 s) const {
+        Rgb mean{0, 0, 0};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                Rgb c = pic.at(std::clamp(static_cast<int>(s.x) + dx, 0, pic.width() - 1),
+                               std::clamp(static_cast<int>(s.y) + dy, 0, pic.height() - 1));
+                mean = {mean.r + c.r / 25, mean.g + c.g / 25, mean.b + c.b / 25};
+            }
+        Color sky = frontend::sky_color(palette, camera->screen_point_to_ray({s.x, s.y, 0}).direction.y);
+        return difference(mean, {sky.r, sky.g, sky.b});
+    }
+};
+
+constexpr float kDrawnOverSky = 0.08f;
+
+std::string at_point(engine::Vec3 s) {
+    return "(" + std::to_string(static_cast<int>(s.x)) + ", " + std::to_string(static_cast<int>(s.y)) + ")";
+}
+
+std::string sky_note(float d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " differs from the sky by %.2f", d);
+    return buf;
+}
+
 void check_objects(engine::World& world, const Picture& pic, int min_objects) {
-    engine::Camera* cam = engine::Camera::main(world);
-    if (!cam) {
+    SkyView view(world);
+    if (!view.camera) {
         report(min_objects == 0, min_objects == 0 ? "no main camera, no objects to check" : "a main camera to look through");
         return;
     }
-    auto* rs = world.find_system<engine::RenderSettings>();
-    Color sky_base = rs && rs->sky() ? rs->sky()->desc().color : cam->background_color;
-    frontend::SkyPalette palette = frontend::sky_palette(sky_base);
     std::vector<Rect> ui;
     for (const auto& item : engine::ui::draw_list(world)) ui.push_back(item.rect);
 
     int checked = 0;
     for (engine::MeshRenderer* mr : world.find_objects_of_type<engine::MeshRenderer>()) {
         if (!mr->is_active_and_enabled() || !mr->filter() || !mr->filter()->has_mesh()) continue;
-        engine::Vec3 s = cam->world_to_screen_point(mr->bounds().center);
+        engine::Vec3 s = view.camera->world_to_screen_point(mr->bounds().center);
         if (s.z <= 0 || s.x < 3 || s.y < 3 || s.x >= pic.width() - 3 || s.y >= pic.height() - 3) continue;
         engine::Vec2 p{s.x, s.y};
         if (std::any_of(ui.begin(), ui.end(), [&](const Rect& r) {
                 return Rect{r.x - 4, r.y - 4, r.width + 8, r.height + 8}.contains(p);
             }))
             continue;
-        // The mean of a 5 x 5 patch against the sky the camera would show there.
-        Rgb mean{0, 0, 0};
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                Rgb c = pic.at(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy);
-                mean = {mean.r + c.r / 25, mean.g + c.g / 25, mean.b + c.b / 25};
-            }
-        Color sky = frontend::sky_color(palette, cam->screen_point_to_ray({s.x, s.y, 0}).direction.y);
-        float d = difference(mean, {sky.r, sky.g, sky.b});
-        char buf[64];
-        std::snprintf(buf, sizeof buf, " differs from the sky by %.2f", d);
-        report(d > 0.08f, "object " + mr->game_object().path() + " at (" + std::to_string(static_cast<int>(s.x)) + ", " +
-                              std::to_string(static_cast<int>(s.y)) + ")" + buf);
+        float d = view.difference_at(pic, p);
+        report(d > kDrawnOverSky, "object " + mr->game_object().path() + " at " + at_point(s) + sky_note(d));
         ++checked;
     }
     report(checked >= min_objects, std::to_string(checked) + " objects in view checked (at least " +
                                        std::to_string(min_objects) + ")");
 }
 
+// The player's form the main camera follows: the director's robot or car,
+// whichever is active. Its meshes' joint middle must fall in the central half
+// of the picture (each way) and show something other than sky there.
+void check_player_near_centre(engine::World& world, const Picture& pic) {
+    game::mycontroller* director = game::mycontroller::instance.get();
+    if (!director) {
+        report(false, "a gameplay director (mycontroller.instance) to find the player through");
+        return;
+    }
+    engine::GameObject* player = nullptr;
+    for (const game::GO* form : {&director->_myrobot, &director->_mycar})
+        if (*form && (*form)->active_in_hierarchy()) {
+            player = form->get();
+            break;
+        }
+    if (!player) {
+        report(false, "the player: neither mycontroller._myrobot nor _mycar is active");
+        return;
+    }
+    std::optional<engine::Bounds> bounds;
+    for (engine::MeshRenderer* mr : player->get_components_in_children<engine::MeshRenderer>()) {
+        if (!mr->is_active_and_enabled() || !mr->filter() || !mr->filter()->has_mesh()) continue;
+        if (bounds)
+            bounds->encapsulate(mr->bounds());
+        else
+            bounds = mr->bounds();
+    }
+    const std::string name = "player " + player->path();
+    if (!bounds) {
+        report(false, name + " has a mesh to draw");
+        return;
+    }
+    SkyView view(world);
+    if (!view.camera) {
+        report(false, "a main camera to look at " + name + " through");
+        return;
+    }
+    engine::Vec3 s = view.camera->world_to_screen_point(bounds->center);
+    const float w = static_cast<float>(pic.width()), h = static_cast<float>(pic.height());
+    const bool central = s.z > 0 && s.x >= w * 0.25f && s.x <= w * 0.75f && s.y >= h * 0.25f && s.y <= h * 0.75f;
+    report(central, name + " at " + at_point(s) + (s.z <= 0 ? " behind the camera" : "") +
+                        (central ? " in" : " outside") + " the picture's central box");
+    if (!central) return;
+    float d = view.difference_at(pic, {s.x, s.y});
+    report(d > kDrawnOverSky, name + " at " + at_point(s) + sky_note(d));
+}
+
+bool whole_number(const std::string& s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
-                 "[--hidden PATH]... [--min-objects N]\n";
+                 "[--mode M] [--level L] [--robot R] [--shown PATH]... [--hidden PATH]... [--min-objects N] "
+                 "[--player-near-centre]\n";
     return 2;
 }
 
@@ -228,24 +344,37 @@ int main(int argc, char** argv) {
     std::string file = argv[1];
     frontend::LaunchOptions o;
     o.screenshot = file;  // a screenshot run's set-up: in-memory store, fixed seed
-    std::vector<std::string> hidden;
+    std::vector<std::string> hidden, shown;
     int min_objects = 0;
+    bool player_near_centre = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--player-near-centre") {
+            player_near_centre = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         std::string v = argv[++i];
-        if (a == "--content")
+        if (a == "--content") {
             o.content = v;
-        else if (a == "--scene")
+        } else if (a == "--scene") {
             o.scene = v;
-        else if (a == "--frames")
-            o.frames = std::stoi(v);
-        else if (a == "--hidden")
+        } else if (a == "--shown") {
+            shown.push_back(v);
+        } else if (a == "--hidden") {
             hidden.push_back(v);
-        else if (a == "--min-objects")
-            min_objects = std::stoi(v);
-        else
+        } else if (a == "--frames" || a == "--min-objects" || a == "--mode" || a == "--level" || a == "--robot") {
+            int n = 0;
+            if (!whole_number(v, n)) return usage();
+            if (a == "--frames")
+                o.frames = n;
+            else if (a == "--min-objects")
+                min_objects = n;
+            else
+                (a == "--mode" ? o.selection.mode : a == "--level" ? o.selection.level : o.selection.robot) = n;
+        } else {
             return usage();
+        }
     }
     std::string error;
     auto pixels = frontend::read_image(file, error);
@@ -268,9 +397,11 @@ int main(int argc, char** argv) {
 
     check_not_blank(pic);
     check_texts(world, pic);
+    for (const auto& p : shown) check_shown(world, p);
     for (const auto& h : hidden) check_hidden(world, pic, h);
     check_camera_pictures(world, pic);
     check_objects(world, pic, min_objects);
+    if (player_near_centre) check_player_near_centre(world, pic);
     std::cout << passed << " passed, " << failed << " failed\n";
     return failed ? 1 : 0;
 }
