@@ -1,6 +1,7 @@
 #include "engine/core/math.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -148,6 +149,13 @@ float wrap_degrees(float deg) {
 float signed_degrees(float deg) {
     float r = wrap_degrees(deg);
     return r > 180.0f ? r - 360.0f : r;
+}
+
+float damping_share(float damping, float dt) { return 1 - std::exp(-std::max(damping, 0.0f) * dt); }
+
+float heading_degrees(Vec3 d) {
+    if (d.x * d.x + d.z * d.z < 1e-6f) return NAN;
+    return std::atan2(d.x, d.z) * kRad2Deg;
 }
 
 static std::string fmt_float(float f) {

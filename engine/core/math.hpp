@@ -120,6 +120,12 @@ struct Color {
 float wrap_degrees(float deg);
 // Maps degrees into (-180, 180].
 float signed_degrees(float deg);
+// The share of a remaining gap that a follower closing it at `damping` per
+// second closes in `dt`: frame-rate independent smoothing.
+float damping_share(float damping, float dt);
+// The compass heading of a direction, degrees about the vertical axis (0
+// along +z, 90 along +x); NaN for a direction straight up or down.
+float heading_degrees(Vec3 direction);
 
 std::string to_string(Vec3 v);
 std::string to_string(Quat q);

@@ -25,16 +25,7 @@ void destroyBuildingss::on_enable() {
 }
 
 void destroyBuildingss::_update() {
-    int count = read_int(*this, _name);
-    switch (city::take_hit(_yesHit, _canthit, count, total)) {
-        case city::Hit::Counted:
-            write_int(*this, _name, count);
-            return;
-        case city::Hit::Ignored:
-            return;
-        case city::Hit::Breaks:
-            break;
-    }
+    if (!city::take_saved_hit(*this, _name, _yesHit, _canthit, total)) return;
     engine::log_info("yes");
     city::show_damaged(game_object());
     set_active(child, false);

@@ -23,16 +23,7 @@ void destroyContainer::on_enable() {
 }
 
 void destroyContainer::_update() {
-    int count = read_int(*this, _name);
-    switch (city::take_hit(_yesHit, _canthit, count, total)) {
-        case city::Hit::Counted:
-            write_int(*this, _name, count);
-            return;
-        case city::Hit::Ignored:
-            return;
-        case city::Hit::Breaks:
-            break;
-    }
+    if (!city::take_saved_hit(*this, _name, _yesHit, _canthit, total)) return;
     if (_particle) {
         world().destroy(game_object(), kEffectLife);
     } else {

@@ -15,17 +15,7 @@ namespace game {
 using namespace director;
 
 void _destroyObject::_update() {
-    int count = read_int(*this, _name);
-    switch (city::take_hit(_yesHit, _canthit, count, total)) {
-        case city::Hit::Counted:
-            write_int(*this, _name, count);
-            return;
-        case city::Hit::Ignored:
-            return;
-        case city::Hit::Breaks:
-            break_apart();
-            return;
-    }
+    if (city::take_saved_hit(*this, _name, _yesHit, _canthit, total)) break_apart();
 }
 
 void _destroyObject::break_apart() {

@@ -22,6 +22,16 @@ Hit take_hit(bool& yes_hit, bool& cant_hit, int& count, int total) {
     return Hit::Breaks;
 }
 
+bool take_saved_hit(const engine::Component& prop, const std::string& key, bool& yes_hit, bool& cant_hit, int total) {
+    int count = director::read_int(prop, key);
+    switch (take_hit(yes_hit, cant_hit, count, total)) {
+        case Hit::Counted: director::write_int(prop, key, count); return false;
+        case Hit::Ignored: return false;
+        case Hit::Breaks: return true;
+    }
+    return false;
+}
+
 bool pay_points(int points, bool kill) {
     mycontroller* d = mycontroller::instance.get();
     if (!d) return false;

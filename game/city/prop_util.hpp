@@ -1,8 +1,10 @@
 #pragma once
 // What the city's destructible props share: counting a hit, the director's
 // points for a broken prop, the damaged look and the lift-and-spin break.
+#include <string>
 #include <string_view>
 
+#include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace game::city {
@@ -13,6 +15,11 @@ enum class Hit { Counted, Ignored, Breaks };
 // below `total` raises it; a call that finds the count at `total` breaks the
 // prop, once: `cant_hit` stays set from then on.
 Hit take_hit(bool& yes_hit, bool& cant_hit, int& count, int total);
+
+// The same for a prop whose count is saved in the settings store under
+// `key` (buildings, containers): a counted hit is written at once. True when
+// this call breaks the prop.
+bool take_saved_hit(const engine::Component& prop, const std::string& key, bool& yes_hit, bool& cant_hit, int total);
 
 // Pays `points` (and, with `kill`, one kill) to the director, unless the
 // level's score target is already met: on reaching it the director holds the

@@ -285,6 +285,8 @@ private:
     std::unordered_set<std::string> reported_;
 
     void place_by_set(bool force_first_set);
+    // The car and the robot at the city-destruction level's start point.
+    void place_at_level_point();
     void standard_buildings();
     void car_form_on();
     void robot_form_on();

@@ -100,6 +100,16 @@ void mycontroller::place_by_set(bool force_first_set) {
     if (_myrobot && robot_point) _myrobot->transform().set_position(robot_point->position());
 }
 
+void mycontroller::place_at_level_point() {
+    const Pos* p = entry(Points, level(), "Points");
+    if (!p || !*p) return;
+    for (const GO* form : {&_mycar, &_myrobot}) {
+        if (!*form) continue;
+        (*form)->transform().set_position((*p)->position());
+        (*form)->transform().set_rotation((*p)->rotation());
+    }
+}
+
 void mycontroller::standard_buildings() {
     set_active(BuildingsAll, true);
     set_active(BuildingForDestroy, false);
@@ -126,8 +136,10 @@ void mycontroller::Modes() {
     };
     switch (m) {
         case 0:
+        case 4:
+            // Neither has a clock; only the challenge shows its score.
             write_int(*this, keys::kFirstTimeLevel, 2);
-            set_active(pointsObject, true);
+            set_active(pointsObject, m == 0);
             timer = false;
             set_text(timeText, "");
             place_by_set(false);
@@ -154,13 +166,7 @@ void mycontroller::Modes() {
         case 3: {
             set_active(RideIns, false);
             write_int(*this, keys::kFirstTimeLevel, 2);
-            if (const Pos* p = entry(Points, k, "Points"); p && *p) {
-                for (const GO* form : {&_mycar, &_myrobot}) {
-                    if (!*form) continue;
-                    (*form)->transform().set_position((*p)->position());
-                    (*form)->transform().set_rotation((*p)->rotation());
-                }
-            }
+            place_at_level_point();
             if (k == 2 || k == 7) {
                 set_active(BuildingsAll, false);
                 set_active(BuildingForDestroy, true);
@@ -172,15 +178,6 @@ void mycontroller::Modes() {
             started();
             break;
         }
-        case 4:
-            write_int(*this, keys::kFirstTimeLevel, 2);
-            set_active(pointsObject, false);
-            timer = false;
-            set_text(timeText, "");
-            place_by_set(false);
-            standard_buildings();
-            started();
-            break;
         default: break;
     }
 }
@@ -243,13 +240,7 @@ void mycontroller::ActivePlayer() {
     if (_robot) {
         if (m == 3) {
             write_int(*this, keys::kFirstTimeLevel, 2);
-            if (const Pos* p = entry(Points, level(), "Points"); p && *p) {
-                for (const GO* form : {&_mycar, &_myrobot}) {
-                    if (!*form) continue;
-                    (*form)->transform().set_position((*p)->position());
-                    (*form)->transform().set_rotation((*p)->rotation());
-                }
-            }
+            place_at_level_point();
             dragon_start();
             set_active(RobotBtnDragon, false);
             set_active(Dragon, true);

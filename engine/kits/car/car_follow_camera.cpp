@@ -14,16 +14,6 @@ namespace engine {
 
 namespace {
 
-// Frame-rate independent share of the remaining gap closed this frame.
-float catch_up(float damping, float dt) { return 1 - std::exp(-std::max(damping, 0.0f) * dt); }
-
-float heading_of(const Transform& t) {
-    const Vec3 f = t.forward();
-    // Looking straight up or down, keep the last heading.
-    if (f.x * f.x + f.z * f.z < 1e-6f) return NAN;
-    return std::atan2(f.x, f.z) * kRad2Deg;
-}
-
 // Keeps the camera this far in front of a wall it would be behind.
 constexpr float kWallGap = 0.3f;
 
@@ -68,18 +58,18 @@ void CarFollowCamera::follow(float dt, bool cut) {
     const Transform& ct = car->transform();
     const Vec3 car_pos = ct.position();
 
-    const float heading = heading_of(ct);
+    const float heading = heading_degrees(ct.forward());
     if (!std::isnan(heading)) {
         if (cut)
             yaw_ = heading;
         else
-            yaw_ += signed_degrees(heading - yaw_) * catch_up(rotation_damping, dt);
+            yaw_ += signed_degrees(heading - yaw_) * damping_share(rotation_damping, dt);
     }
     const Quat swing = Quat::euler(0, yaw_, 0);
     const Vec3 wanted = car_pos + swing * Vec3{0, height, -distance};
     const Vec3 look = car_pos + Vec3{0, look_height, 0};
     Transform& me = transform();
-    Vec3 at = cut ? wanted : lerp(me.position(), wanted, catch_up(position_damping, dt));
+    Vec3 at = cut ? wanted : lerp(me.position(), wanted, damping_share(position_damping, dt));
     if (avoid_walls) at = clear_of_walls(*car, look, at);
     me.set_position(at);
     me.look_at(look);
@@ -87,7 +77,7 @@ void CarFollowCamera::follow(float dt, bool cut) {
     const float lo = std::min(min_fov, max_fov), hi = std::max(min_fov, max_fov);
     const float share = std::clamp(car->speed / std::max(car->max_speed, 1.0f), 0.0f, 1.0f);
     const float wanted_fov = min_fov + (max_fov - min_fov) * share;
-    field_of_view = cut ? wanted_fov : field_of_view + (wanted_fov - field_of_view) * catch_up(fov_damping, dt);
+    field_of_view = cut ? wanted_fov : field_of_view + (wanted_fov - field_of_view) * damping_share(fov_damping, dt);
     field_of_view = std::clamp(field_of_view, lo, hi);
     if (auto* cam = get_component<Camera>()) cam->field_of_view = field_of_view;
 }

@@ -13,16 +13,6 @@ namespace engine {
 
 namespace {
 
-// Frame-rate independent share of the remaining gap closed this frame.
-float catch_up(float damping, float dt) { return 1 - std::exp(-std::max(damping, 0.0f) * dt); }
-
-float heading_of(const Transform& t) {
-    const Vec3 f = t.forward();
-    // Looking straight up or down, keep the last heading.
-    if (f.x * f.x + f.z * f.z < 1e-6f) return NAN;
-    return std::atan2(f.x, f.z) * kRad2Deg;
-}
-
 // Keeps the camera this far in front of a wall it would be behind.
 constexpr float kWallGap = 0.3f;
 
@@ -47,17 +37,17 @@ void ThirdPersonCamera::follow(float dt, bool cut) {
     if (!target) return;
     const Vec3 origin = target->position();
 
-    const float heading = heading_of(*target);
+    const float heading = heading_degrees(target->forward());
     if (!std::isnan(heading)) {
         if (cut)
             yaw_ = heading;
         else
-            yaw_ += signed_degrees(heading - yaw_) * catch_up(rotation_damping, dt);
+            yaw_ += signed_degrees(heading - yaw_) * damping_share(rotation_damping, dt);
     }
     const Vec3 wanted = origin + Quat::euler(0, yaw_, 0) * Vec3{0, height, -distance};
     const Vec3 look = origin + Vec3{0, look_height, 0};
     Transform& me = transform();
-    Vec3 at = cut ? wanted : lerp(me.position(), wanted, catch_up(position_damping, dt));
+    Vec3 at = cut ? wanted : lerp(me.position(), wanted, damping_share(position_damping, dt));
     if (avoid_walls) {
         // From the point looked at out to the camera: the first solid thing
         // that is not the character (the body the target moves with, and

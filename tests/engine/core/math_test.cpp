@@ -2,6 +2,8 @@
 // degrees applied z, then x, then y.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/math.hpp"
 
 namespace {
@@ -177,6 +179,22 @@ TEST(MathDegrees, WrapAndSigned) {
     }
     // A hair below 0 must not come back as 360.
     EXPECT_LT(wrap_degrees(-1e-6f), 360.0f);
+}
+
+TEST(MathFollow, DampingShareIsFrameRateIndependent) {
+    // Closing the gap in one 1/30 s step equals two 1/60 s steps.
+    const float one = damping_share(8, 1.0f / 30);
+    const float half = damping_share(8, 1.0f / 60);
+    EXPECT_NEAR(1 - one, (1 - half) * (1 - half), 1e-6f);
+    EXPECT_EQ(damping_share(-3, 0.5f), 0.0f) << "a negative damping never moves";
+    EXPECT_NEAR(damping_share(1000, 1), 1.0f, 1e-6f);
+}
+
+TEST(MathFollow, HeadingsOfDirections) {
+    EXPECT_NEAR(heading_degrees({0, 0, 1}), 0, 1e-4f);
+    EXPECT_NEAR(heading_degrees({1, 0, 0}), 90, 1e-4f);
+    EXPECT_NEAR(heading_degrees({0, 0.5f, -2}), 180, 1e-4f);
+    EXPECT_TRUE(std::isnan(heading_degrees({0, 1, 0}))) << "straight up has no heading";
 }
 
 }  // namespace
