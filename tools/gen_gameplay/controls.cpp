@@ -108,16 +108,6 @@ void car_controls(Node& kiv, Controls& out, const Node& controller, const Player
     out.car = &set;
 }
 
-void dragon_controls(Node& kiv, Controls& out) {
-    Node& set = ui::element(kiv, "DragonControls", fill()).off();
-    stick(set, "Fly", {240, 240}, {320, 320}, "Horizontal", "Vertical", 130);
-    hold_button(set, "Breath", {-170, 170}, 220, {0.9, 0.4, 0.1, 0.7}, "Fire1", "FIRE");
-    // Turning back into the robot belongs to the dragon's own code.
-    out.robot_btn_dragon = &ui::button(set, "RobotBtn", at({1, 0}, {-410, 110}, {140, 140}), {0.95, 0.75, 0.1, 0.9},
-                                       "ROBOT", json::array(), 30);
-    out.dragon_main = &set;
-}
-
 }  // namespace
 
 Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
@@ -128,7 +118,7 @@ Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, c
     out.canvas = &kiv;
     robot_controls(kiv, out, controller);
     car_controls(kiv, out, controller, player, cameras, anims, assets);
-    dragon_controls(kiv, out);
+    build_dragon_controls(kiv, out, player, assets);
     return out;
 }
 

@@ -49,10 +49,15 @@ struct Player {
     Node* dragon = nullptr;
     Node* dragon_launcher = nullptr;
     Node* dragon_launcher2 = nullptr;
+    Node* dragon_view = nullptr;  // what the main camera trails while the dragon is out
     Node* transform_particles = nullptr;
 };
 Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Animations& anims, const City& city,
                     const PlayerLinks& links);
+// How far the dragon's breath finds its targets (the farther of its two launchers).
+inline constexpr double kDragonBreathReach = 100;
+// The dragon in `group`: fills in the dragon, its launchers and its camera view.
+Node& build_dragon(Node& group, Assets& assets, const Effects& fx, const Animations& anims, Player& out);
 
 struct Cameras {
     Node* main = nullptr;
@@ -66,6 +71,7 @@ struct Spawners {
     Node* spawner_object = nullptr;
     Node* enemies_object_city_dist = nullptr;
     Node* level_manager = nullptr;
+    std::vector<Node*> levels;  // the LevelManager's layouts, one a level
     Node* enemies = nullptr;
     Node* enemies_object = nullptr;
     Node* mummy_season = nullptr;
@@ -134,6 +140,11 @@ struct Controls {
 };
 Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
                         const Player& player, const Cameras& cameras);
+// The dragon's control set on `kiv`, and the dragon's flight behaviours that show it.
+void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets);
+
+// The city-destruction levels' targets, in the LevelManager's layouts.
+void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables, const Spawners& spawners);
 
 // Everything the director's fields name.
 struct Wiring {

@@ -26,6 +26,7 @@ void generate(Output& out) {
     const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
     const Controls controls = build_controls(scene, assets, anims, controller, player, cameras);
     const Spawners spawners = build_spawners(scene);
+    build_city_destruction(assets, city, tables, spawners);
     const Audio audio = build_audio(scene, assets);
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
     // The first power fires the rocket pod of whichever robot is out (a put-away launcher does nothing).

@@ -65,6 +65,7 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] Node* parent() const { return parent_; }
     [[nodiscard]] V3 position() const { return position_.value_or(V3{0, 0, 0}); }
+    [[nodiscard]] V3 euler() const { return euler_.value_or(V3{0, 0, 0}); }
     // "/Root/Child" in a scene; relative to `root` ("." for the root itself) in a template.
     [[nodiscard]] std::string path() const;
     [[nodiscard]] std::string path_from(const Node& root) const;

@@ -1,6 +1,7 @@
-// The five selectable robots, their cars and transformation models, and the
-// dragon. Models are built from primitives; each robot has its own colours
-// and proportions, and its car matches it.
+// The five selectable robots, their cars and transformation models (the
+// dragon beside them comes from dragon.cpp). Models are built from
+// primitives; each robot has its own colours and proportions, and its car
+// matches it.
 #include <cmath>
 
 #include "tools/gen_gameplay/animations.hpp"
@@ -313,37 +314,6 @@ Node& transform_model(Node& group, const Design& d, Assets& assets, const Animat
     return t;
 }
 
-Node& dragon(Node& group, Assets& assets, const Effects& fx, const Animations& anims, Node*& breath, Node*& breath2) {
-    Node& g = group.child("Dragon").tagged("Player").at({0, 12, 0}).off();
-    C4 scales{0.2, 0.45, 0.25, 1}, belly{0.75, 0.65, 0.3, 1}, eye{1, 0.3, 0.1, 1};
-    json mats = json::array({assets.material("DragonScales", scales), assets.material("DragonBelly", belly),
-                             assets.material("DragonEye", eye, "unlit")});
-    // Body and tail lie along z; the neck leans forward to the head.
-    MeshParts body;
-    body.add("capsule", {0, 0, 0}, {2.4, 6, 2.4}, 0, {90, 0, 0})
-        .add("capsule", {0, 1.2, 3.2}, {1.1, 3.2, 1.1}, 1, {50, 0, 0})
-        .add("sphere", {0, 2.0, 4.6}, {1.6, 1.4, 2.2}, 0)
-        .add("capsule", {0, 0, -4.5}, {0.8, 5, 0.8}, 0, {95, 0, 0})
-        .add("sphere", {-0.35, 2.25, 5.2}, {0.3, 0.3, 0.3}, 2)
-        .add("sphere", {0.35, 2.25, 5.2}, {0.3, 0.3, 0.3}, 2);
-    body.put_on(g, mats);
-    g.add("CapsuleCollider", json{{"radius", 1.3}, {"height", 8}, {"direction", 2}});
-    g.add("Animation", json{{"clip", anims.wing_flap}, {"play_automatically", true}});
-    for (int side : {-1, 1}) {
-        Node& wing = g.child(side < 0 ? "WingL" : "WingR").at({side * 1.0, 0.6, 0.5});
-        wing.add("MeshFilter",
-                 json{{"mesh", "box"}, {"size", vec(V3{6, 0.15, 3})}, {"center", vec(V3{side * 3.0, 0, 0})}});
-        wing.add("MeshRenderer", json{{"material", assets.material("DragonWing", {0.3, 0.55, 0.3, 1})}});
-    }
-    Node& b1 = g.child("FireBreath").at({0, 1.8, 5.8});
-    Node& b2 = g.child("FireBreath2").at({0, 1.4, 5.6});
-    b1.add("WeaponLauncher", launcher(fx.fire_ball, 0.6, 160, g));
-    b2.add("WeaponLauncher", launcher(fx.rocket, 1.2, 220, g));
-    breath = &b1;
-    breath2 = &b2;
-    return g;
-}
-
 }  // namespace
 
 Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Animations& anims, const City& city,
@@ -366,7 +336,7 @@ Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Anima
         out.nitro_flames.push_back(flame);
         out.anims.push_back(&transform_model(models, d, assets, anims, pos));
     }
-    out.dragon = &dragon(group, assets, fx, anims, out.dragon_launcher, out.dragon_launcher2);
+    build_dragon(group, assets, fx, anims, out);
     Node& tp = group.child("TransformParticles").off();
     tp.add("ParticleEffect", json{{"material", assets.material("TransformSpark", {0.6, 0.9, 1, 1}, "particle")},
                                   {"duration", 1.5},

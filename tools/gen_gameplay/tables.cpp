@@ -17,8 +17,9 @@ const char* const kDistricts[] = {
     "Signal Hill",       "the Warehouse Belt", "Sunset Strip",      "the Reactor Ring", "Bay Bridge",
     "the Capitol",       "Storm Point",        "the Mech Foundry",  "Zenith Tower",     "the City Core"};
 
-const char* const kTargetNames[] = {"Rhino bots",     "Drones",     "Tanks",         "Rhino bots", "Crocodile bots",
-                                    "Guard bots",     "Dog bots",   "Drones",        "Tanks",      "Walltrom bots",
+// Read only by city destruction; the first ten name what the dragon burns in its levels.
+const char* const kTargetNames[] = {"Tanks",          "Watch towers", "Tanks",         "Rock giants", "Rhino bots",
+                                    "Watch towers",   "Tanks",        "Watch towers",  "Rock giants", "Tanks",
                                     "Rhino bots",     "Guard bots", "Drones",        "Dog bots",   "Tanks",
                                     "Crocodile bots", "Rhino bots", "Drones",        "Guard bots", "Walltrom bots",
                                     "Tanks",          "Dog bots",   "Rhino bots",    "Drones",     "Crocodile bots",
@@ -30,7 +31,8 @@ LevelTables level_tables() {
     LevelTables t;
     t.scores = {300,  400,  500,  650,  800,  950,  1100, 1300, 1500, 1700, 1900, 2100, 2350, 2600, 2850,
                 3100, 3400, 3700, 4000, 4300, 4600, 5000, 5400, 5800, 6200, 6600, 7000, 7500, 8000, 8500};
-    t.enemies_amount = {5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+    // City destruction's kill targets: a dragon burns one big target at a time.
+    t.enemies_amount = {3,  4,  4,  4,  5,  5,  6,  6,  7,  8,  15, 16, 17, 18, 19,
                         20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 34, 36, 40};
     // Seconds: the time budget grows a little slower than the score target.
     t.time_total = {120, 120, 130, 135, 140, 150, 155, 160, 170, 175, 180, 190, 195, 200, 210,

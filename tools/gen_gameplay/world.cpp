@@ -12,7 +12,7 @@ Cameras build_cameras(Scene& scene, Node& main, const Player& player, const Node
     // Whichever form is out: a robot, a transformation model, or the dragon.
     std::vector<Node*> targets = player.robots;
     targets.insert(targets.end(), player.anims.begin(), player.anims.end());
-    targets.push_back(player.dragon);
+    targets.push_back(player.dragon_view);
     // Framed for a three-metre mech.
     main.add("ThirdPersonCamera",
              json{{"targets", refs(targets)}, {"distance", 9}, {"height", 4.5}, {"look_height", 2.4}});
@@ -46,6 +46,7 @@ Spawners build_spawners(Scene& scene) {
     manager.add("LevelManager", json{{"Levels", refs(levels)}});
     s.enemies_object_city_dist = &city;
     s.level_manager = &manager;
+    s.levels = levels;
     s.enemies = &root.child("Enemies").off();
     s.enemies_object = &root.child("EnemiesObject").off();
     s.mummy_season = &root.child("MummySeason").off();
