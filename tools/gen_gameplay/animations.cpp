@@ -76,27 +76,41 @@ std::string robot_controller(Assets& assets) {
     json hit =
         clip(0.3, false, json::array({curve(kTorso, "rotation", {{0, kRest}, {0.1, {-12, 0, 0}}, {0.3, kRest}})}));
     json die = clip(1.2, false, json::array({curve(kTorso, "rotation", {{0, kRest}, {1.0, {80, 0, 0}}})}));
+    // In the water: leaning forward, arms sweeping in turn.
+    json swim =
+        clip(1.2, true,
+             json::array({curve(kTorso, "rotation", {{0, {35, 0, 0}}, {1.2, {35, 0, 0}}}),
+                          curve(kArmL, "rotation", {{0, {-150, 0, 0}}, {0.6, {10, 0, 0}}, {1.2, {-150, 0, 0}}}),
+                          curve(kArmR, "rotation", {{0, {10, 0, 0}}, {0.6, {-150, 0, 0}}, {1.2, {10, 0, 0}}})}));
 
     auto trigger = [](const std::string& p) { return json::array({json{{"param", p}}}); };
+    // Only standing or walking robots start swimming: a dead one stays down.
+    const json to_swim{
+        {"to", "Swim"}, {"duration", 0.3}, {"conditions", json::array({json{{"param", "Swim"}, {"is", true}}})}};
     json states = json::array(
         {state("Idle", idle,
-               json::array({json{{"to", "Walk"},
-                                 {"duration", 0.2},
-                                 {"conditions", json::array({json{{"param", "Speed"}, {"greater", 0.2}}})}}})),
+               json::array({to_swim, json{{"to", "Walk"},
+                                          {"duration", 0.2},
+                                          {"conditions", json::array({json{{"param", "Speed"}, {"greater", 0.2}}})}}})),
          state("Walk", walk,
-               json::array({json{{"to", "Idle"},
-                                 {"duration", 0.2},
-                                 {"conditions", json::array({json{{"param", "Speed"}, {"less", 0.2}}})}}})),
+               json::array({to_swim, json{{"to", "Idle"},
+                                          {"duration", 0.2},
+                                          {"conditions", json::array({json{{"param", "Speed"}, {"less", 0.2}}})}}})),
          state("Fireball", fireball, back_to_idle()), state("Shocker", shocker, back_to_idle()),
          state("Shocker1", shocker1, back_to_idle()), state("Shocker2", shocker2, back_to_idle()),
-         state("Shocker3", shocker3, back_to_idle()), state("Hit", hit, back_to_idle()), state("Dead", die)});
+         state("Shocker3", shocker3, back_to_idle()), state("Hit", hit, back_to_idle()), state("Dead", die),
+         state("Swim", swim,
+               json::array({json{{"to", "Idle"},
+                                 {"duration", 0.3},
+                                 {"conditions", json::array({json{{"param", "Swim"}, {"is", false}}})}}}))});
     json any = json::array();
     for (const char* p : {"Fireball", "Shocker", "Shocker1", "Shocker2", "Shocker3", "Hit"})
         any.push_back(json{{"to", p}, {"conditions", trigger(p)}});
     any.push_back(json{{"to", "Dead"}, {"conditions", trigger("Die")}});
 
     json params = json::array({json{{"name", "Speed"}, {"type", "float"}, {"default", 0}},
-                               json{{"name", "Grounded"}, {"type", "bool"}, {"default", true}}});
+                               json{{"name", "Grounded"}, {"type", "bool"}, {"default", true}},
+                               json{{"name", "Swim"}, {"type", "bool"}, {"default", false}}});
     for (const char* p : {"Fireball", "Shocker", "Shocker1", "Shocker2", "Shocker3", "Hit", "Die"})
         params.push_back(json{{"name", p}, {"type", "trigger"}});
     return assets.controller(

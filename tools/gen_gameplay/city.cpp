@@ -243,6 +243,7 @@ City build_city(Scene& scene, Assets& assets) {
     roads(env, assets);
 
     Node& city = scene.root("City");
+    out.root = &city;
     out.objects_to_off = street_furniture(city, assets);
 
     // The outer ring of blocks always stands. Downtown comes twice: standing,
@@ -253,6 +254,7 @@ City build_city(Scene& scene, Assets& assets) {
     for (const auto& b : plan) {
         Node& n = (b.downtown ? all : outskirts).child(b.name).at(b.pos).tagged("Building");
         building_body(n, b, assets);
+        if (!b.downtown) out.outskirts.push_back({&n, {b.w, b.h, b.d}});
     }
     out.buildings_all = &all;
 
@@ -262,6 +264,7 @@ City build_city(Scene& scene, Assets& assets) {
         if (!b.downtown) continue;
         Node& n = destroy.child(b.name).at(b.pos).tagged("Building");
         building_body(n, b, assets);
+        out.breakable.push_back({&n, {b.w, b.h, b.d}});
         double hp = std::round(150 + b.h * 6);
         n.add("CharacterHealth",
               json{{"Health", hp},

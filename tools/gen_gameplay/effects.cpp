@@ -41,10 +41,17 @@ json trail(Assets& assets, const std::string& mat, const C4& color, double rate,
                 {"shape", "point"}};
 }
 
-std::string explosion(Assets& assets, const std::string& name, const C4& color, double count, double size) {
+std::string explosion(Assets& assets, const std::string& name, const C4& color, double count, double size,
+                      double blast_radius = 0) {
     Node root(name);
     root.add("ParticleEffect", burst(assets, name + "Spark", color, {0.3, 0.3, 0.3, 0}, count, size, 9, 1.2));
     root.add("Light", json{{"type", "point"}, {"color", col(color)}, {"intensity", 2}, {"range", number(size * 6)}});
+    if (blast_radius > 0) {
+        // The game's blast lives a tenth of a second and takes its object with it: a child, so the flash stays.
+        Node& blast = root.child("Blast");
+        blast.add("SphereCollider", json{{"is_trigger", true}, {"radius", number(blast_radius)}});
+        blast.add("RocketDamage");
+    }
     return assets.templ(name, root);
 }
 
@@ -75,6 +82,8 @@ Effects build_effects(Assets& assets) {
     e.explosion = explosion(assets, "Explosion", {1, 0.6, 0.2, 1}, 40, 2.5);
     e.fire_burst = explosion(assets, "FireBurst", {1, 0.35, 0.05, 1}, 60, 3.5);
     e.shock_burst = explosion(assets, "ShockBurst", {0.45, 0.8, 1, 1}, 50, 3);
+    // Where a rocket lands: the flash, and a blast that breaks the cars in reach.
+    const std::string rocket_blast = explosion(assets, "RocketBlast", {1, 0.6, 0.2, 1}, 40, 2.5, 3);
 
     {
         Node root("Rocket");
@@ -84,7 +93,7 @@ Effects build_effects(Assets& assets) {
                         {"lifetime", 5},
                         {"target_tags", targets()},
                         {"range", 250},
-                        {"explosion", e.explosion},
+                        {"explosion", rocket_blast},
                         {"explosion_time", 2}},
                    120, 5);
         body(root, assets, "capsule", {0.25, 1, 0.25}, "RocketBody", {0.8, 0.8, 0.82, 1}, "lit", true);
@@ -101,7 +110,7 @@ Effects build_effects(Assets& assets) {
                         {"lifetime", 2.5},
                         {"target_tags", targets()},
                         {"range", 120},
-                        {"explosion", e.explosion},
+                        {"explosion", rocket_blast},
                         {"explosion_time", 1.5}},
                    45, 2.5);
         body(root, assets, "capsule", {0.15, 0.6, 0.15}, "MiniRocketBody", {0.3, 0.7, 1, 1}, "lit", true);
@@ -115,7 +124,7 @@ Effects build_effects(Assets& assets) {
                         {"lifetime", 4},
                         {"target_tags", targets()},
                         {"range", 200},
-                        {"explosion", e.explosion},
+                        {"explosion", rocket_blast},
                         {"explosion_time", 2}},
                    90, 4);
         body(root, assets, "capsule", {0.2, 0.8, 0.2}, "CarRocketBody", {0.95, 0.3, 0.2, 1}, "lit", true);
@@ -125,8 +134,9 @@ Effects build_effects(Assets& assets) {
         e.car_rocket = assets.templ("CarRocket", root);
     }
     {
+        // The game's shot: it strikes what the gun aimed at, enemies and the city's props alike.
         Node root("Bullet");
-        root.add("ShooterProjectile", json{{"Speed", 80}, {"damage", 8}});
+        root.add("Projectile", json{{"Speed", 80}});
         body(root, assets, "sphere", {0.18, 0.18, 0.18}, "Tracer", {1, 0.9, 0.4, 1}, "unlit");
         e.bullet = assets.templ("Bullet", root);
     }

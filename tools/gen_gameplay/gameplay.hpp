@@ -22,6 +22,7 @@ struct LevelTables {
 LevelTables level_tables();
 
 struct City {
+    Node* root = nullptr;  // "/City": what stands in every level
     Node* buildings_all = nullptr;
     Node* buildings_for_destroy = nullptr;
     Node* ride_in_spots = nullptr;  // rIDEiNS
@@ -31,6 +32,13 @@ struct City {
     std::vector<Node*> objects_to_off;
     Node* victory_target = nullptr;  // where the victory cut scenes look
     std::string sky;                 // the sky material
+    // Buildings the props make breakable, with their size (width, height, depth).
+    struct Building {
+        Node* node;
+        V3 size;
+    };
+    std::vector<Building> breakable;  // the downtown set of BuildingForDestroy
+    std::vector<Building> outskirts;  // standing in every level
 };
 City build_city(Scene& scene, Assets& assets);
 
@@ -160,6 +168,12 @@ struct Wiring {
     std::string sky_earth, sky_planet;
 };
 void wire_director(Node& controller, const Wiring& w);
+
+// The destructible city under "/City": containers, parked cars, civilians,
+// the buildings' hit counts, the coin counter, and the health of the cars.
+void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud);
+// The harbour canal along the north edge, where robots drown and cars sink, and the hazards.
+void build_water(Assets& assets, const City& city);
 
 // The whole run: the scene and its assets.
 void generate(Output& out);

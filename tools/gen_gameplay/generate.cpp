@@ -29,6 +29,8 @@ void generate(Output& out) {
     build_city_destruction(assets, city, tables, spawners);
     const Audio audio = build_audio(scene, assets);
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
+    build_props(assets, fx, city, player, hud);
+    build_water(assets, city);
     // The first power fires the rocket pod of whichever robot is out (a put-away launcher does nothing).
     json pods = json::array();
     for (const Node* pod : player.rocket_pods) pods.push_back(binding(*pod, "WeaponLauncher", "Shoot"));

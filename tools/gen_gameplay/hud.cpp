@@ -263,7 +263,9 @@ void hud_misc(Node& hud, Hud& out, const Node& controller, const Animations& ani
     out.power_img = &ui::image(popup, "PowerImg", at({0.5, 0.5}, {0, -30}, {260, 260}), {1, 1, 1, 1}, powers[0]);
     out.new_power = &popup;
     Node& drowning = ui::image(hud, "Drowning", at({0.5, 0}, {0, 140}, {500, 34}), kPlate).off();
-    out.drowning_fill = &ui::image(drowning, "Fill", fill(3), {0.2, 0.5, 1, 1});
+    // The meter empties from the right as the robot runs out of air (Filled, Horizontal).
+    out.drowning_fill = &ui::element(drowning, "Fill", fill(3));
+    out.drowning_fill->add("Image", json{{"image_type", 3}, {"fill_method", 0}, {"color", col({0.2, 0.5, 1, 1})}});
     out.drowning = &drowning;
 }
 
