@@ -32,6 +32,7 @@
 #include "engine/fx/bounds.hpp"
 #include "engine/fx/camera.hpp"
 #include "engine/fx/camera_system.hpp"
+#include "engine/fx/mesh.hpp"
 #include "engine/fx/mesh_filter.hpp"
 #include "engine/fx/mesh_renderer.hpp"
 #include "engine/fx/render_settings.hpp"
@@ -260,18 +261,37 @@ void check_objects(engine::World& world, const Picture& pic, int min_objects) {
     std::vector<Rect> ui;
     for (const auto& item : engine::ui::draw_list(world)) ui.push_back(item.rect);
 
+    // Where an object should show: the middle of its bounds and the middle of
+    // each of its parts (a mesh of several parts, two poles and a wire, can
+    // leave its bounds' middle empty). It is drawn when one of the points in
+    // view, clear of the UI, differs from the sky.
+    auto in_view = [&](engine::Vec3 s) {
+        if (s.z <= 0 || s.x < 3 || s.y < 3 || s.x >= pic.width() - 3 || s.y >= pic.height() - 3) return false;
+        engine::Vec2 p{s.x, s.y};
+        return std::none_of(ui.begin(), ui.end(), [&](const Rect& r) {
+            return Rect{r.x - 4, r.y - 4, r.width + 8, r.height + 8}.contains(p);
+        });
+    };
     int checked = 0;
     for (engine::MeshRenderer* mr : world.find_objects_of_type<engine::MeshRenderer>()) {
         if (!mr->is_active_and_enabled() || !mr->filter() || !mr->filter()->has_mesh()) continue;
-        engine::Vec3 s = view.camera->world_to_screen_point(mr->bounds().center);
-        if (s.z <= 0 || s.x < 3 || s.y < 3 || s.x >= pic.width() - 3 || s.y >= pic.height() - 3) continue;
-        engine::Vec2 p{s.x, s.y};
-        if (std::any_of(ui.begin(), ui.end(), [&](const Rect& r) {
-                return Rect{r.x - 4, r.y - 4, r.width + 8, r.height + 8}.contains(p);
-            }))
-            continue;
-        float d = view.difference_at(pic, p);
-        report(d > kDrawnOverSky, "object " + mr->game_object().path() + " at " + at_point(s) + sky_note(d));
+        std::vector<engine::Vec3> points = {mr->bounds().center};
+        const engine::Transform& t = mr->transform();
+        for (const engine::MeshPart& part : mr->filter()->mesh()->parts())
+            points.push_back(t.transform_point(part.matrix.transform_point({0, 0, 0})));
+        float best = -1;
+        engine::Vec3 where{};
+        for (engine::Vec3 point : points) {
+            engine::Vec3 s = view.camera->world_to_screen_point(point);
+            if (!in_view(s)) continue;
+            float d = view.difference_at(pic, {s.x, s.y});
+            if (d > best) {
+                best = d;
+                where = s;
+            }
+        }
+        if (best < 0) continue;
+        report(best > kDrawnOverSky, "object " + mr->game_object().path() + " at " + at_point(where) + sky_note(best));
         ++checked;
     }
     report(checked >= min_objects, std::to_string(checked) + " objects in view checked (at least " +
