@@ -149,7 +149,9 @@ void wire_director(Node& controller, const Wiring& w) {
     f["LevelDiamonds"] = ints(t.level_diamonds);
     f["timeTotal"] = numbers(t.time_total);
     f["victoryCutsean"] = refs(w.cut_scenes.victory);
-    f["ThingsToOff"] = refs({c.robot, c.car, c.dragon_main, h.robot_attacks, h.pause_btn});
+    // The spawners go too: a won level wakes and replaces no more enemies.
+    f["ThingsToOff"] = refs({c.robot, c.car, c.dragon_main, h.robot_attacks, h.pause_btn, s.rhino_spawner,
+                             s.spawner_object, s.flying_ai});
     f["KivCanvas"] = ref(c.canvas);
     f["victoryTag"] = ref(h.victory_tag);
     f["completePannelopenworld"] = ref(h.complete_open_world);

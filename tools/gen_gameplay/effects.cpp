@@ -84,6 +84,7 @@ Effects build_effects(Assets& assets) {
     e.shock_burst = explosion(assets, "ShockBurst", {0.45, 0.8, 1, 1}, 50, 3);
     // Where a rocket lands: the flash, and a blast that breaks the cars in reach.
     const std::string rocket_blast = explosion(assets, "RocketBlast", {1, 0.6, 0.2, 1}, 40, 2.5, 3);
+    const std::string fire_blast = explosion(assets, "FireBlast", {1, 0.35, 0.05, 1}, 60, 3.5, 5);
 
     {
         Node root("Rocket");
@@ -154,7 +155,7 @@ Effects build_effects(Assets& assets) {
                         {"lifetime", 4},
                         {"target_tags", targets()},
                         {"range", 120},
-                        {"explosion", e.fire_burst},
+                        {"explosion", fire_blast},
                         {"explosion_time", 2}},
                    250, 6);
         body(root, assets, "sphere", {1.2, 1.2, 1.2}, "FireBall", {1, 0.45, 0.05, 1}, "unlit");

@@ -154,6 +154,12 @@ void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Asset
 // The city-destruction levels' targets, in the LevelManager's layouts.
 void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables, const Spawners& spawners);
 
+// The enemy templates, the spawners' tables and spawn points, the drones'
+// slots under the robots and the rhino-attack kill counter on the HUD (which
+// becomes the director's enemiesObject).
+void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const Player& player, const Hud& hud,
+                   Spawners& spawners);
+
 // Everything the director's fields name.
 struct Wiring {
     const LevelTables& tables;

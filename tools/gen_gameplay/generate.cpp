@@ -25,8 +25,9 @@ void generate(Output& out) {
         build_player(scene, assets, fx, anims, city, PlayerLinks{*hud.robot_slider, controller, main_camera});
     const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
     const Controls controls = build_controls(scene, assets, anims, controller, player, cameras);
-    const Spawners spawners = build_spawners(scene);
+    Spawners spawners = build_spawners(scene);
     build_city_destruction(assets, city, tables, spawners);
+    build_enemies(assets, fx, tables, player, hud, spawners);
     const Audio audio = build_audio(scene, assets);
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
     build_props(assets, fx, city, player, hud);
