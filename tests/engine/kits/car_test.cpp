@@ -21,6 +21,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/registry.hpp"
+#include "tests/engine/registered_fields.hpp"
 
 namespace {
 
@@ -619,11 +620,7 @@ TEST(CarFollowCamera, WithoutFollowPlayerAnEmptyTargetStaysEmpty) {
 
 TEST(CarKitTypes, TheFieldsTheGameWritesAreRegistered) {
     register_car_kit_types();
-    struct Case {
-        const char* type;
-        const char* field;
-    };
-    const Case cases[] = {
+    test::expect_registered({
         {"CarController", "max_speed"},        {"CarController", "can_control"},
         {"CarController", "external_control"}, {"CarController", "engine_running"},
         {"CarController", "speed"},            {"CarFollowCamera", "min_fov"},
@@ -631,14 +628,7 @@ TEST(CarKitTypes, TheFieldsTheGameWritesAreRegistered) {
         {"CarFollowCamera", "follow_player"},  {"CarFollowCamera", "avoid_walls"},
         {"GasPedal", "pressed"},               {"BrakePedal", "pressed"},
         {"CarAIDriver", "waypoints"},          {"CarWaypoints", "loop"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const TypeInfo* t = registry().find(c.type);
-        ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(t->create);
-        EXPECT_NE(t->field(c.field), nullptr);
-    }
+    });
     // The steering mode is reachable by name too (console, scene scripts).
     const StaticInfo* mode = registry().find("CarController")->static_ref("steering_mode");
     ASSERT_NE(mode, nullptr);

@@ -19,6 +19,7 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/registry.hpp"
+#include "tests/engine/registered_fields.hpp"
 
 namespace {
 
@@ -429,11 +430,7 @@ TEST(ThirdPersonCamera, ComesInFrontOfAWallBehindTheTarget) {
 
 TEST(ThirdPersonKitTypes, TheDesignerFieldsAreRegistered) {
     register_shooter_kit_types();
-    struct Case {
-        const char* type;
-        const char* field;
-    };
-    const Case cases[] = {
+    test::expect_registered({
         {"ThirdPersonController", "move_speed"},      {"ThirdPersonController", "turn_speed"},
         {"ThirdPersonController", "jump_speed"},      {"ThirdPersonController", "horizontal_axis"},
         {"ThirdPersonController", "vertical_axis"},   {"ThirdPersonController", "look_axis"},
@@ -444,14 +441,7 @@ TEST(ThirdPersonKitTypes, TheDesignerFieldsAreRegistered) {
         {"ThirdPersonCamera", "height"},              {"ThirdPersonCamera", "look_height"},
         {"ThirdPersonCamera", "position_damping"},    {"ThirdPersonCamera", "rotation_damping"},
         {"ThirdPersonCamera", "avoid_walls"},         {"ThirdPersonCamera", "followed"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const TypeInfo* t = registry().find(c.type);
-        ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(t->create);
-        EXPECT_NE(t->field(c.field), nullptr);
-    }
+    });
 }
 
 }  // namespace
