@@ -42,6 +42,27 @@ std::string unquote(const std::string& s) {
     return out;
 }
 
+// '#' starts a comment unless inside a string, in TYPE#N or in load #N.
+std::string strip_comment(const std::string& raw) {
+    std::string line = raw;
+    bool in_quote = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && in_quote) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') in_quote = !in_quote;
+        if (line[i] == '#' && !in_quote) {
+            // TYPE#N and load #N are not comments: '#' right after a name
+            // character or right before a digit.
+            if (i > 0 && (std::isalnum(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == '_')) continue;
+            if (i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]))) continue;
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
 fs::path make_temp_dir() {
     std::string tmpl = (fs::temp_directory_path() / "mechcity-sim-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -50,6 +71,22 @@ fs::path make_temp_dir() {
     return fs::path(buf.data());
 }
 
+}  // namespace
+
+namespace {
+// Compares what a script expects with what it got.
+bool matches(const Value& actual, const Value& expected) {
+    if (expected.is_none())
+        return actual.is_none() || (actual.kind() == Value::Kind::Object && actual.as_object() == nullptr);
+    if (expected.is_number() && actual.kind() == Value::Kind::Bool) return false;
+    if (expected.kind() == Value::Kind::Vec3 && actual.kind() == Value::Kind::Quat)
+        return Value(actual.as_quat().euler_angles()).equals(expected, 1e-3);
+    return actual.equals(expected, 1e-4);
+}
+std::string shown(const Value& v) {
+    if (v.kind() == Value::Kind::String) return "\"" + v.as_string() + "\"";
+    return v.to_text();
+}
 }  // namespace
 
 Console::Console(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
@@ -100,19 +137,98 @@ void Console::check(bool ok, const std::string& expected, const std::string& act
 
 int Console::run(std::istream& in, const std::string& script_name) {
     script_ = script_name;
-    std::string line;
-    line_no_ = 0;
-    int status = 0;
-    while (std::getline(in, line)) {
-        ++line_no_;
-        if (!run_line(line)) {
-            status = 2;
-            break;
-        }
-    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    int status = run_block(lines, 0, lines.size()) ? 0 : 2;
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     if (status) return status;
     return failed_ ? 1 : 0;
+}
+
+namespace {
+// The command word of a script line, comments and blanks ignored.
+std::string first_word(const std::string& raw) {
+    std::string line = trim(strip_comment(raw));
+    return line.substr(0, line.find_first_of(" \t"));
+}
+}  // namespace
+
+bool Console::run_block(const std::vector<std::string>& lines, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        line_no_ = static_cast<int>(i) + 1;
+        std::string word = first_word(lines[i]);
+        if (word == "end") {
+            out_ << script_ << ":" << line_no_ << ": error: end without repeat\n";
+            return false;
+        }
+        if (word != "repeat") {
+            if (!run_line(lines[i])) return false;
+            continue;
+        }
+        // Find the matching end, counting nested blocks.
+        std::size_t close = i + 1;
+        for (int depth = 1; close < end; ++close) {
+            std::string w = first_word(lines[close]);
+            if (w == "repeat") ++depth;
+            if (w == "end" && --depth == 0) break;
+        }
+        if (close >= end) {
+            out_ << script_ << ":" << line_no_ << ": error: repeat without end\n";
+            return false;
+        }
+        if (!run_repeat(lines, i, close)) return false;
+        i = close;
+    }
+    return true;
+}
+
+bool Console::run_repeat(const std::vector<std::string>& lines, std::size_t head, std::size_t close) {
+    std::vector<std::string> t;
+    long rounds = 0;
+    try {
+        t = tokenize(trim(strip_comment(lines[head])));
+        char* endp = nullptr;
+        if (t.size() >= 2) rounds = std::strtol(t[1].c_str(), &endp, 10);
+        if ((t.size() != 2 && t.size() != 5) || *endp || rounds < 0 || (t.size() == 5 && t[2] != "until"))
+            error("usage: repeat N | repeat N until EXPR VALUE");
+    } catch (const Error& e) {
+        out_ << script_ << ":" << line_no_ << ": error: " << e.text << "\n";
+        return false;
+    }
+    bool until = t.size() == 5;
+    // Holds when the until-condition is met; a bad expression is a script error.
+    auto reached = [&](bool& ok) {
+        line_no_ = static_cast<int>(head) + 1;
+        try {
+            Place p;
+            std::string err;
+            if (!eval(t[3], p, err)) error(err);
+            Value expected;
+            if (!parse_literal(t[4], expected)) error("repeat: \"" + t[4] + "\" is not a value");
+            ok = true;
+            return matches(p.value, expected);
+        } catch (const Error& e) {
+            out_ << script_ << ":" << line_no_ << ": error: " << e.text << "\n";
+            ok = false;
+            return false;
+        }
+    };
+    for (long r = 0; r < rounds; ++r) {
+        bool ok = true;
+        if (until && reached(ok)) break;
+        if (!ok) return false;
+        if (!run_block(lines, head + 1, close)) return false;
+    }
+    if (until) {
+        bool ok = true;
+        bool met = reached(ok);
+        if (!ok) return false;
+        Place p;
+        std::string err;
+        eval(t[3], p, err);
+        check(met, t[3] + " " + t[4] + " within " + t[1] + " rounds", shown(p.value));
+    }
+    return true;
 }
 
 std::vector<std::string> Console::tokenize(const std::string& line) {
@@ -218,24 +334,7 @@ void Console::step_frames(long n) {
 }
 
 bool Console::run_line(const std::string& raw) {
-    std::string line = raw;
-    // '#' starts a comment unless inside a string.
-    bool in_quote = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && in_quote) {
-            ++i;
-            continue;
-        }
-        if (line[i] == '"') in_quote = !in_quote;
-        if (line[i] == '#' && !in_quote) {
-            // TYPE#N and load #N are not comments: '#' right after a name
-            // character or right before a digit.
-            if (i > 0 && (std::isalnum(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == '_')) continue;
-            if (i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]))) continue;
-            line = line.substr(0, i);
-            break;
-        }
-    }
+    std::string line = strip_comment(raw);
     line = trim(line);
     if (line.empty()) return true;
     try {
@@ -437,21 +536,6 @@ void Console::cmd_set(const std::vector<std::string>& t) {
     if (!set_err.empty()) error("set " + t[1] + ": " + set_err);
 }
 
-namespace {
-// Compares what a script expects with what it got.
-bool matches(const Value& actual, const Value& expected) {
-    if (expected.is_none())
-        return actual.is_none() || (actual.kind() == Value::Kind::Object && actual.as_object() == nullptr);
-    if (expected.is_number() && actual.kind() == Value::Kind::Bool) return false;
-    if (expected.kind() == Value::Kind::Vec3 && actual.kind() == Value::Kind::Quat)
-        return Value(actual.as_quat().euler_angles()).equals(expected, 1e-3);
-    return actual.equals(expected, 1e-4);
-}
-std::string shown(const Value& v) {
-    if (v.kind() == Value::Kind::String) return "\"" + v.as_string() + "\"";
-    return v.to_text();
-}
-}  // namespace
 
 void Console::cmd_expect(const std::vector<std::string>& t) {
     Place p;

@@ -54,6 +54,9 @@ private:
     struct Error {
         std::string text;
     };
+    // Runs lines [begin, end) with their repeat blocks; false on a script error.
+    bool run_block(const std::vector<std::string>& lines, std::size_t begin, std::size_t end);
+    bool run_repeat(const std::vector<std::string>& lines, std::size_t head, std::size_t close);
     void check(bool ok, const std::string& expected, const std::string& actual);
     [[noreturn]] void error(const std::string& text);
     void step_frames(long n);

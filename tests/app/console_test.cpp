@@ -76,7 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Between", "load Rules\nset \"/Ticker\".position (1, 2, 3)\nexpect-between \"/Ticker\".position.y 1.5 2.5\n"
                               "expect-between \"/Ticker\".position.z 4 5\nexpect-between \"/Ticker\".name 0 1\n",
                    1, "expected a number from 4 to 5, got 3"},
-        ScriptCase{"CallNeedsArgument", "load Rules\ncall \"/Ticker\".Probe Add\n", 2, "Add needs an argument"}),
+        ScriptCase{"CallNeedsArgument", "load Rules\ncall \"/Ticker\".Probe Add\n", 2, "Add needs an argument"},
+        // Blocks: a counted repeat (nested), a repeat that stops once its
+        // condition holds, and one whose condition never comes.
+        ScriptCase{"RepeatNested", "load Rules\nrepeat 2 # outer\n  repeat 3\n    frames 1\n  end\nend\n"
+                                   "expect time.frame 7\n",
+                   0, "1 passed, 0 failed"},
+        ScriptCase{"RepeatUntilStopsEarly", "load Rules\ncall \"/Ticker\".Probe StartTicker\n"
+                                            "repeat 100 until \"/Ticker\".Probe.ticks 2\n  frames 1\nend\n"
+                                            "expect-between time.now 0.95 1.05\n",
+                   0, "2 passed, 0 failed"},
+        ScriptCase{"RepeatUntilNeverMet", "load Rules\nrepeat 3 until \"/Ticker\".Probe.ticks 5\n  frames 1\nend\n"
+                                          "expect time.frame 4\n",
+                   1, "case.sim:2: expected \"/Ticker\".Probe.ticks 5 within 3 rounds, got 0\n1 passed, 1 failed"},
+        ScriptCase{"RepeatFailedCheckNamesItsLine", "load Rules\nrepeat 2\n  expect time.frame 99\nend\n", 1,
+                   "case.sim:3: expected 99, got 1\ncase.sim:3: expected 99, got 1\n0 passed, 2 failed"},
+        ScriptCase{"RepeatWithoutEnd", "load Rules\nrepeat 2\nframes 1\n", 2, "case.sim:2: error: repeat without end"},
+        ScriptCase{"EndWithoutRepeat", "load Rules\nend\n", 2, "case.sim:2: error: end without repeat"},
+        ScriptCase{"RepeatBadCount", "repeat many\nend\n", 2, "usage: repeat N | repeat N until EXPR VALUE"},
+        ScriptCase{"RepeatBadCondition", "load Rules\nrepeat 2 until \"/Nobody\".name 1\nend\n", 2,
+                   "case.sim:2: error: no object at \"/Nobody\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleArgs, RejectsBadOptions) {
