@@ -227,6 +227,15 @@ Node& robot(Node& group, const Design& d, Assets& assets, const Effects& fx, con
     r.add("CapsuleCollider",
           json{{"center", vec(V3{0, height / 2, 0})}, {"radius", number(radius)}, {"height", number(height)}});
     r.add("RigidBody", json{{"mass", 90}, {"constraints", 112}});
+    // The robot itself is tagged "robo" (ride-ins, shops, bullets); what
+    // notices "the player" coming near (a soldier's detection volume) looks
+    // for a "Player" body, which this volume around the robot is.
+    r.child("Presence")
+        .tagged("Player")
+        .add("CapsuleCollider", json{{"center", vec(V3{0, height / 2, 0})},
+                                     {"radius", number(radius)},
+                                     {"height", number(height)},
+                                     {"is_trigger", true}});
     r.add("ThirdPersonController", json{{"move_speed", number(d.move_speed)},
                                         {"turn_speed", 140},
                                         {"jump_speed", number(d.jump_speed)},
