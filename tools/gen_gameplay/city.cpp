@@ -293,8 +293,10 @@ City build_city(Scene& scene, Assets& assets) {
                              {"BurgerCart", {14, 0, -42}, {2, 2.4, 3.4}, {0.9, 0.45, 0.15, 1}},
                              {"WheelChair", {-60, 0, 14}, {0.8, 1.1, 1}, {0.3, 0.3, 0.35, 1}},
                              {"Toyota", {64, 0, -14}, {1.9, 1.5, 4.4}, {0.75, 0.1, 0.1, 1}}};
+    // Untagged: a "Vehicle" is what rocket blasts pay for, and these copies
+    // cannot break, so every blast on one would pay again.
     for (const auto& p : parked) {
-        Node& v = ride_ins.child(p.name).at(p.pos).tagged("Vehicle");
+        Node& v = ride_ins.child(p.name).at(p.pos);
         V3 c{0, p.size[1] / 2, 0};
         v.add("MeshFilter", json{{"mesh", "box"}, {"size", vec(p.size)}, {"center", vec(c)}});
         v.add("MeshRenderer", json{{"material", assets.material("RideIn" + std::string(p.name), p.color)}});
