@@ -36,8 +36,16 @@ void generate(Output& out) {
     json pods = json::array();
     for (const Node* pod : player.rocket_pods) pods.push_back(binding(*pod, "WeaponLauncher", "Shoot"));
     hud.real_buttons.front()->add("Button", json{{"on_click", pods}});
-    // The map follows the first robot until the director hands it the chosen form.
-    hud.mini_map->add("MiniMap", json{{"target", ref(player.robots.front())}, {"map_size", vec(V2{160, 160})}});
+    // The map (and every enemy aiming at its tracked player) follows whichever
+    // form is out (a transformation rig while it plays); before any is, the
+    // first robot.
+    json forms = json::array();
+    for (const auto* list : {&player.robots, &player.cars, &player.anims})
+        for (const Node* n : *list) forms.push_back(ref(*n));
+    if (player.dragon) forms.push_back(ref(*player.dragon));
+    hud.mini_map->add("MiniMap", json{{"target", ref(player.robots.front())},
+                                      {"targets", forms},
+                                      {"map_size", vec(V2{160, 160})}});
 
     const std::string sky_planet = assets.material("SkyPlanet", {0.55, 0.3, 0.45, 1}, "sky");
     wire_director(controller, Wiring{tables, city, player, cameras, spawners, audio, cut_scenes, hud, controls,

@@ -34,10 +34,16 @@ GameObject& MiniMap::rect_object() const {
     return g ? *g : game_object();
 }
 
+GameObject* MiniMap::tracked() const {
+    for (const auto& r : targets)
+        if (GameObject* g = r.get(); g && g->active_in_hierarchy()) return g;
+    return target.get();
+}
+
 std::optional<Rect> MiniMap::rect() const { return ui::screen_rect(rect_object()); }
 
 std::optional<Vec2> MiniMap::map_point(Vec3 world_position) const {
-    const GameObject* tgt = target.get();
+    const GameObject* tgt = tracked();
     std::optional<Rect> r = rect();
     if (!tgt || !r || map_size.x <= 0 || map_size.y <= 0 || zoom <= 0) return std::nullopt;
 
@@ -59,7 +65,7 @@ std::optional<Vec2> MiniMap::map_point(Vec3 world_position) const {
 
 std::vector<MiniMapIcon> MiniMap::icons() const {
     std::vector<MiniMapIcon> out;
-    const GameObject* tgt = target.get();
+    const GameObject* tgt = tracked();
     std::optional<ui::ScreenFrame> frame = ui::screen_frame(rect_object());
     if (!tgt || !frame) return out;
     const Rect& r = frame->rect;
@@ -150,6 +156,7 @@ void MiniMap::hide_icons(std::size_t from) {
 
 void MiniMap::reflect(TypeBuilder<MiniMap>& t) {
     t.field("target", &MiniMap::target);
+    t.field("targets", &MiniMap::targets);
     t.field("map_size", &MiniMap::map_size);
     t.field("zoom", &MiniMap::zoom);
     t.field("rotate_with_target", &MiniMap::rotate_with_target);
@@ -162,7 +169,7 @@ namespace minimap {
 
 GameObject* tracked_player(World& world) {
     MiniMap* m = MiniMap::find(world);
-    return m ? m->target.get() : nullptr;
+    return m ? m->tracked() : nullptr;
 }
 
 }  // namespace minimap

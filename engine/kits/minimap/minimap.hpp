@@ -2,9 +2,11 @@
 // The minimap overlay: a UI rect that shows the scene around the tracked
 // player from above, with an icon for every live MiniMapMarker.
 //
-// The tracked player (`target`) is the body the player controls; the scene
-// sets it and game code changes it as the player changes form. Enemies,
-// spawners and followers aim at it through minimap::tracked_player.
+// The tracked player is the body the player controls: the first of
+// `targets` that is active in the hierarchy, so one map serves every form of
+// the player (robot, car, dragon: whichever is switched on); with none of
+// them active, `target`, which the scene or game code may set directly.
+// Enemies, spawners and followers aim at it through minimap::tracked_player.
 //
 // The map's rect shows `map_size` metres (x across, z up) at zoom 1; zoom 2
 // shows half as much. The target sits at the rect's centre. North (+z) is up,
@@ -42,6 +44,7 @@ struct MiniMapIcon {
 class MiniMap : public Behaviour {
 public:
     Ref<GameObject> target;
+    std::vector<Ref<GameObject>> targets;
     Vec2 map_size{100, 100};
     float zoom = 1;
     bool rotate_with_target = false;
@@ -57,6 +60,8 @@ public:
     // the scene, inactive ones included (a hidden map still tracks).
     static MiniMap* find(World& world);
 
+    // The body the map is centred on now (see above), or nullptr.
+    [[nodiscard]] GameObject* tracked() const;
     // The map rect on the screen and its pixels per canvas unit.
     [[nodiscard]] std::optional<Rect> rect() const;
     // Screen position of a world point relative to the target, unclamped (a

@@ -203,6 +203,37 @@ TEST(MiniMapTracking, TrackedPlayerFollowsTheTargetTheGameSets) {
     EXPECT_EQ(minimap::tracked_player(s.world), nullptr);
 }
 
+TEST(MiniMapTracking, TheFirstActiveOfTheListedFormsIsTracked) {
+    Hud s;
+    ASSERT_EQ(s.error(), "");
+    GameObject& robot = s.at("/Robot");
+    GameObject& car = s.at("/Car");
+    GameObject& spare = s.world.create_object("Spare");
+    s.map().targets = {&robot, &car};
+    // Both active: the first listed.
+    EXPECT_EQ(minimap::tracked_player(s.world), &robot);
+    // The player turns into the car: robot off, car on.
+    robot.set_active(false);
+    EXPECT_EQ(minimap::tracked_player(s.world), &car);
+    car.transform().set_position({40, 0, 0});
+    s.marker("Shop", {40, 0, 10});
+    ASSERT_EQ(s.map().icons().size(), 1u);
+    EXPECT_NEAR(s.map().icons()[0].screen.y, 560, 1e-3);
+    // A form under an inactive parent does not count.
+    GameObject& group = s.world.create_object("Group");
+    car.transform().set_parent(&group.transform());
+    group.set_active(false);
+    // None of the forms active: the plain target (the robot here) ...
+    EXPECT_EQ(minimap::tracked_player(s.world), &robot);
+    // ... or whatever the game set it to.
+    s.map().target = &spare;
+    EXPECT_EQ(minimap::tracked_player(s.world), &spare);
+    // A destroyed form is passed over.
+    group.set_active(true);
+    s.world.destroy(car);
+    EXPECT_EQ(minimap::tracked_player(s.world), &spare);
+}
+
 TEST(MiniMapTracking, NoMapMeansNoTrackedPlayer) {
     register_minimap_kit_types();
     World w;
