@@ -4,6 +4,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/fade_group.hpp"
+#include "engine/ui/fill_scale.hpp"
 #include "engine/ui/grid_layout.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
@@ -28,6 +29,7 @@ void register_ui_types() {
     r.add<Button, Behaviour>("Button");
     r.add<Slider, Behaviour>("Slider");
     r.add<FadeGroup, Behaviour>("FadeGroup");
+    r.add<FillScale, Behaviour>("FillScale");
     r.add<InputField, Behaviour>("InputField");
     r.add<ScrollView, Behaviour>("ScrollView");
 }

@@ -566,11 +566,15 @@ std::string soldier(Assets& assets, const Shared& sh, const Kind& k) {
         jaw.add("damgaePlayerSc");
     }
 
-    // The bar over the head: the controller fills its image as health goes.
+    // The bar over the head: the controller fills its image as health goes,
+    // and the red strip (its box starting at the strip's origin) narrows with
+    // the fill toward its left end.
     Node& bar = root.child("HealthBar").at({0, b.height + 0.5, 0});
-    bar.add("MeshFilter", json{{"mesh", "box"}, {"size", vec(V3{1.2, 0.14, 0.04})}});
-    bar.add("MeshRenderer", json{{"material", sh.bar}});
     bar.add("Image", json{{"image_type", 3}, {"fill_method", 0}});  // filled, horizontally
+    Node& strip = bar.child("Fill").at({-0.6, 0, 0});
+    strip.add("MeshFilter", json{{"mesh", "box"}, {"size", vec(V3{1.2, 0.14, 0.04})}, {"center", vec(V3{0.6, 0, 0})}});
+    strip.add("MeshRenderer", json{{"material", sh.bar}});
+    bar.add("FillScale", json{{"target", strip.path_from(root)}});
 
     // Notices the player's body coming near.
     Node& detect = root.child("Detect").at({0, 1, 0});
