@@ -3,12 +3,12 @@
 #include "engine/core/log.hpp"
 #include "engine/fx/skinned_mesh_renderer.hpp"
 #include "engine/reflect/registry.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
 void changeMaterialRobot::on_enable() {
-    player_number = director::robot();
+    player_number = steps::robot();
     if (player_number < 0 || player_number > kLastSkinned) return;
     if (player_number == 1) engine::log_info("Player texture 2 ");
     if (!SMR) return;

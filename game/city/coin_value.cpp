@@ -5,12 +5,12 @@
 #include "engine/core/log.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/text.hpp"
-#include "game/director/director_util.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 engine::Ref<coinValue> coinValue::_instance;
 

@@ -5,12 +5,12 @@
 #include "engine/reflect/registry.hpp"
 #include "game/city/coin_value.hpp"
 #include "game/city/prop_util.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 void destroyBuildingss::on_enable() {
     _name = game_object().name();

@@ -4,13 +4,13 @@
 #include "engine/core/world.hpp"
 #include "engine/reflect/registry.hpp"
 #include "game/city/prop_util.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 void destroyContainer::on_enable() {
     if (city::is_named_by_object(_tag)) _name = game_object().name();

@@ -7,12 +7,12 @@
 #include "game/city/coin_value.hpp"
 #include "game/city/item_anim.hpp"
 #include "game/city/prop_util.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 void _destroyObject::_update() {
     if (city::take_saved_hit(*this, _name, _yesHit, _canthit, total)) break_apart();

@@ -6,13 +6,13 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/registry.hpp"
 #include "game/city/prop_util.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 void destroyVehicle::awake() { counter = 0; }
 

@@ -5,8 +5,8 @@
 #include "engine/core/log.hpp"
 #include "engine/kits/tween/tween.hpp"
 #include "game/city/change_material_ofthis_object.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game::city {
 
@@ -23,9 +23,9 @@ Hit take_hit(bool& yes_hit, bool& cant_hit, int& count, int total) {
 }
 
 bool take_saved_hit(const engine::Component& prop, const std::string& key, bool& yes_hit, bool& cant_hit, int total) {
-    int count = director::read_int(prop, key);
+    int count = steps::read_int(prop, key);
     switch (take_hit(yes_hit, cant_hit, count, total)) {
-        case Hit::Counted: director::write_int(prop, key, count); return false;
+        case Hit::Counted: steps::write_int(prop, key, count); return false;
         case Hit::Ignored: return false;
         case Hit::Breaks: return true;
     }
@@ -35,7 +35,7 @@ bool take_saved_hit(const engine::Component& prop, const std::string& key, bool&
 bool pay_points(int points, bool kill) {
     mycontroller* d = mycontroller::instance.get();
     if (!d) return false;
-    const int k = director::level();
+    const int k = steps::level();
     if (k >= 0 && static_cast<std::size_t>(k) < d->scores.size()) {
         if (d->score == d->scores[static_cast<std::size_t>(k)]) return false;
     } else {

@@ -7,9 +7,9 @@
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/combat/damage_util.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/level_id.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -54,7 +54,7 @@ void CarHealth::Died() {
     }
     if (car) engine::explode(*car);
     if (muzzle) world().instantiate(*muzzle.get(), transform().position(), transform().rotation());
-    director::play(mycontroller::_lvlfailedSnd);
+    steps::play(mycontroller::_lvlfailedSnd);
     invoke("_failed", kFailedDelay);
     engine::log_info("Health is zero");
 }
@@ -63,18 +63,18 @@ void CarHealth::_failed() {
     engine::audio::set_global_volume(0);
     mycontroller* director = mycontroller::instance.get();
     if (director) {
-        director::set_audio_enabled(director->bgMusic, false);
-        director::play(director->_levelfailedSnd);
-        if (director::active_in_hierarchy(director->_mycar))
-            director::set_active(director->_mycar, false);
+        steps::set_audio_enabled(director->bgMusic, false);
+        steps::play(director->_levelfailedSnd);
+        if (steps::active_in_hierarchy(director->_mycar))
+            steps::set_active(director->_mycar, false);
         else
-            director::set_active(director->_myrobot, false);
+            steps::set_active(director->_myrobot, false);
     }
     if (engine::GameObject* panel = mycontroller::_lvlFailed.get()) {
         if (engine::Transform* parent = panel->transform().parent()) parent->game_object().set_active(true);
         panel->set_active(true);
     }
-    if (director) director::set_active(director->miniMap, false);
+    if (director) steps::set_active(director->miniMap, false);
 }
 
 void CarHealth::reflect(engine::TypeBuilder<CarHealth>& t) {

@@ -9,7 +9,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/registry.hpp"
 #include "game/combat/damage_util.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -52,7 +52,7 @@ float collissionDetector::impact_speed(const engine::Collision& contact, const e
 }
 
 void collissionDetector::after_kill() {
-    combat::deactivate_enemies_of(director::mode() == 2 ? "EnemySpawner" : "RampageModeSpawner");
+    combat::deactivate_enemies_of(steps::mode() == 2 ? "EnemySpawner" : "RampageModeSpawner");
 }
 
 void collissionDetector::on_trigger_enter(engine::Collider& other) {

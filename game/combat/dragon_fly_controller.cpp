@@ -10,11 +10,11 @@
 #include "engine/kits/heli/heli_flight_controller.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/registry.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using director::play_once;
+using steps::play_once;
 
 // The director shows the dragon after a transformation and expects it in the
 // air; only a mounted one starts on its feet.
@@ -47,9 +47,9 @@ void DragonFlyController::set_flight(bool on) {
     }
     if (helicontroller) helicontroller->set_enabled(on);
     if (helicontrolpanel) helicontrolpanel->set_enabled(on);
-    director::set_active(flyButton, !on);
-    director::set_all(flycontrol, on);
-    director::set_active(Flyfire, on);
+    steps::set_active(flyButton, !on);
+    steps::set_all(flycontrol, on);
+    steps::set_active(Flyfire, on);
 }
 
 void DragonFlyController::GroundAttack() { attack(kAttackLayer, "fire"); }

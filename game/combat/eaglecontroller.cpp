@@ -3,7 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/reflect/registry.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -11,7 +11,7 @@ void eaglecontroller::AttackAnim() {
     if (Anim) Anim->set_trigger("Attack");
 }
 
-void eaglecontroller::EagleFly() { director::play_once(Aud, FlySound); }
+void eaglecontroller::EagleFly() { steps::play_once(Aud, FlySound); }
 
 void eaglecontroller::reflect(engine::TypeBuilder<eaglecontroller>& t) {
     t.field("Anim", &eaglecontroller::Anim);

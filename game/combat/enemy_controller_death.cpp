@@ -10,10 +10,10 @@
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/ui/image.hpp"
 #include "game/combat/enemy_controller.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/registered.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -77,7 +77,7 @@ void Enemy_Controller::Damage(float D) {
 }
 
 void Enemy_Controller::Died() {
-    const int mode = director::mode();
+    const int mode = steps::mode();
     if (mode == kModeOpenWorld) {
         const int mission = current_mission();
         if (((mission == 4 || mission == 9) && !isDrone) || ((mission == 6 || mission == 7) && isDrone)) count_kill();
@@ -99,7 +99,7 @@ void Enemy_Controller::Died() {
             if (death) return;
             death = true;
             add_to_killed_enemies();
-            director::write_int(*this, keys::kKilledEnemies, director::read_int(*this, keys::kKilledEnemies) + 1);
+            steps::write_int(*this, keys::kKilledEnemies, steps::read_int(*this, keys::kKilledEnemies) + 1);
             remove_from_registered_list(kEnemySpawner, "instance", "enemyList", game_object());
         } else {
             pay_score();
@@ -141,7 +141,7 @@ void Enemy_Controller::remove_drone() {
     if (present(kDroneController, "DroneInstance")) DroneDeath.raise(id);
     if (present(kEnemySpawner, "instance")) {
         add_to_killed_enemies();
-        director::write_int(*this, keys::kKilledEnemies, director::read_int(*this, keys::kKilledEnemies) + 1);
+        steps::write_int(*this, keys::kKilledEnemies, steps::read_int(*this, keys::kKilledEnemies) + 1);
     }
     pay_score();
     if (!isDragon) {

@@ -6,8 +6,8 @@
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/text.hpp"
 #include "game/combat/enemy_controller.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -15,7 +15,7 @@ engine::Ref<EnemySpawner> EnemySpawner::instance;
 
 void EnemySpawner::awake() {
     if (!instance) instance = this;
-    if (const int* total = check_.entry(totalEnemy, director::level(), "totalEnemy")) {
+    if (const int* total = check_.entry(totalEnemy, steps::level(), "totalEnemy")) {
         totalEnemies = *total;
         has_total_ = true;
     }
@@ -27,14 +27,14 @@ void EnemySpawner::on_enable() { Enemy_Controller::enemyDeath.add(this, &EnemySp
 void EnemySpawner::on_disable() { Enemy_Controller::enemyDeath.remove(this, &EnemySpawner::ReSwaping); }
 
 void EnemySpawner::start() {
-    director::set_active(enemiesObject, false);
+    steps::set_active(enemiesObject, false);
     int layout = 0;
     if (!combat::spawning_layout(layout)) return;
     invoke(layout == 1 ? "SpawningTwo" : "Spawning", kOpeningDelay);
 }
 
 void EnemySpawner::update() {
-    director::set_text(enemies, "Enemies: " + std::to_string(killedEnemies) + " / " + std::to_string(totalEnemies));
+    steps::set_text(enemies, "Enemies: " + std::to_string(killedEnemies) + " / " + std::to_string(totalEnemies));
     // At or past the total: two kills in one frame (a blast) must not step
     // over the one count that wins. A request every such frame; completion
     // itself happens once per level.
@@ -51,7 +51,7 @@ void EnemySpawner::Spawning() { opening_wave(); }
 void EnemySpawner::SpawningTwo() { opening_wave(); }
 
 void EnemySpawner::opening_wave() {
-    const int level = director::level();
+    const int level = steps::level();
     struct Kind {
         const std::vector<int>* counts;
         const char* counts_name;
@@ -88,7 +88,7 @@ engine::Sequence EnemySpawner::Respawning() {
     co_await engine::seconds(kRespawnDelay);
     int layout = 0;
     if (!combat::spawning_layout(layout)) co_return;
-    const int* total = check_.entry(totalEnemy, director::level(), "totalEnemy");
+    const int* total = check_.entry(totalEnemy, steps::level(), "totalEnemy");
     // At or past: an opening wave larger than the total must not turn every
     // death into a replacement for the rest of the level.
     if (!total || totalEnemiesSpawned >= *total) co_return;
@@ -111,7 +111,7 @@ const EnemySpawner::TemplateRef* EnemySpawner::replacement_for(int id) {
 }
 
 void EnemySpawner::MissionCompleted() {
-    director::set_game_started(false);
+    steps::set_game_started(false);
     mycontroller* d = mycontroller::instance.get();
     if (!d) return;
     if (d->crosshair) d->crosshair->set_enabled(false);

@@ -2,13 +2,13 @@
 
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/image.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
 void FillHealthBar::update() {
     if (auto* image = get_component<engine::Image>())
-        image->set_fill_amount(director::read_float(*this, "total") / 100);
+        image->set_fill_amount(steps::read_float(*this, "total") / 100);
 }
 
 void FillHealthBar::reflect(engine::TypeBuilder<FillHealthBar>&) {}

@@ -1,23 +1,23 @@
 #include "game/combat/fircontroller.hpp"
 
 #include "engine/reflect/registry.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
 void FIRCONTROLLER::oNfIRE() {
-    director::set_active(fIRE, true);
+    steps::set_active(fIRE, true);
     // The flame burns 2 s from the latest call: an earlier call's timer
     // must not put out a flame that was just lit again.
     stop_sequence("OffFire");
     start_sequence(OffFire(), "OffFire");
 }
 
-void FIRCONTROLLER::offfIRE() { director::set_active(fIRE, false); }
+void FIRCONTROLLER::offfIRE() { steps::set_active(fIRE, false); }
 
 engine::Sequence FIRCONTROLLER::OffFire() {
     co_await engine::seconds(kFlameTime);
-    director::set_active(fIRE, false);
+    steps::set_active(fIRE, false);
 }
 
 void FIRCONTROLLER::reflect(engine::TypeBuilder<FIRCONTROLLER>& t) {

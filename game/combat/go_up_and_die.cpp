@@ -3,13 +3,13 @@
 #include "engine/core/world.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/reflect/registry.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
 void GoUpAndDie::awake() {
     // Only the chosen look is switched on; the scene keeps both hidden.
-    director::set_active(director::level() > kLastFirstLookLevel ? Skeltion2 : Skeltion1, true);
+    steps::set_active(steps::level() > kLastFirstLookLevel ? Skeltion2 : Skeltion1, true);
 }
 
 void GoUpAndDie::update() {

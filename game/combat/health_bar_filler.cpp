@@ -2,12 +2,12 @@
 
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/image.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
 void healthBarFiller::update() {
-    if (auto* image = get_component<engine::Image>()) image->set_fill_amount(director::read_float(*this, _tag));
+    if (auto* image = get_component<engine::Image>()) image->set_fill_amount(steps::read_float(*this, _tag));
 }
 
 void healthBarFiller::reflect(engine::TypeBuilder<healthBarFiller>& t) { t.field("_tag", &healthBarFiller::_tag); }

@@ -11,8 +11,8 @@
 #include "game/combat/enemy_lookup.hpp"
 #include "game/combat/prop_hit.hpp"
 #include "game/combat/weapon_util.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -37,10 +37,10 @@ void PlayerController::fire() {
 
     set_animator(gun1, true);
     set_animator(gun2, true);
-    director::set_active(_shell1, true);
-    director::set_active(_shell2, true);
-    director::set_active(_bulet1, true);
-    director::set_active(_bulet2, true);
+    steps::set_active(_shell1, true);
+    steps::set_active(_shell2, true);
+    steps::set_active(_bulet1, true);
+    steps::set_active(_bulet2, true);
     invoke("Deactive_bullets", kTracerTime);
 
     shoot_ray();
@@ -74,16 +74,16 @@ void PlayerController::muzzle_effects() {
 }
 
 void PlayerController::release() {
-    director::stop(mycontroller::_firing);
-    director::set_active(_shell1, false);
-    director::set_active(_shell2, false);
+    steps::stop(mycontroller::_firing);
+    steps::set_active(_shell1, false);
+    steps::set_active(_shell2, false);
     set_animator(gun1, false);
     set_animator(gun2, false);
 }
 
 void PlayerController::Deactive_bullets() {
-    director::set_active(_bulet1, false);
-    director::set_active(_bulet2, false);
+    steps::set_active(_bulet1, false);
+    steps::set_active(_bulet2, false);
 }
 
 void PlayerController::_boolEnable() { mycontroller::_bool = true; }

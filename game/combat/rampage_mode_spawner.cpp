@@ -3,8 +3,8 @@
 #include "engine/core/world.hpp"
 #include "engine/reflect/registry.hpp"
 #include "game/combat/enemy_controller.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -37,7 +37,7 @@ void RampageModeSpawner::Spawning() { opening_wave(); }
 void RampageModeSpawner::SpawningTwo() { opening_wave(); }
 
 void RampageModeSpawner::opening_wave() {
-    const int level = director::level();
+    const int level = steps::level();
     // A kind's template: an entry of a template table, or a single template.
     struct Kind {
         const std::vector<int>* counts;
@@ -84,7 +84,7 @@ engine::Sequence RampageModeSpawner::Respawning() {
     // reached, while city destruction, which borrows this spawner, scores
     // past it and still needs its enemies replaced.
     const mycontroller* d = mycontroller::instance.get();
-    if (const int* target = check_.entry(d->scores, director::level(), "scores (the director's)");
+    if (const int* target = check_.entry(d->scores, steps::level(), "scores (the director's)");
         target && d->score == *target)
         co_return;
     // The kind of the latest death, whichever enemy this wait began for.

@@ -7,8 +7,8 @@
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/image.hpp"
 #include "game/combat/damage_util.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void WaterCollider::awake() {
 }
 
 void WaterCollider::show_drowning(bool on) const {
-    if (mycontroller* director = mycontroller::instance.get()) director::set_active(director->dROWNING, on);
+    if (mycontroller* director = mycontroller::instance.get()) steps::set_active(director->dROWNING, on);
 }
 
 void WaterCollider::on_trigger_enter(engine::Collider& other) {

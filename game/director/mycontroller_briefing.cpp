@@ -4,12 +4,12 @@
 #include <initializer_list>
 
 #include "engine/ui/text.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 namespace {
 

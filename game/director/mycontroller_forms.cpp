@@ -5,13 +5,13 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 namespace {
 

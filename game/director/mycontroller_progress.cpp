@@ -10,16 +10,16 @@
 #include "engine/ui/format.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/director/car_powers.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/director/super_power.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/progress.hpp"
 #include "game/state/registered.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 namespace {
 

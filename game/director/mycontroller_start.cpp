@@ -5,21 +5,21 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
+#include "engine/kits/launcher/weapon_launcher.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/services.hpp"
-#include "engine/kits/launcher/weapon_launcher.hpp"
 #include "engine/ui/fade_group.hpp"
 #include "engine/ui/format.hpp"
 #include "engine/ui/slider.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/progress.hpp"
 #include "game/state/registered.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 void mycontroller::write_clock(float t) {
     minutes = std::trunc(t / 60.0f);

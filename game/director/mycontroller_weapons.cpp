@@ -4,13 +4,13 @@
 #include "engine/anim/animation.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
-#include "game/director/director_util.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
-using namespace director;
+using namespace steps;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/store/settings_store.hpp"
-#include "game/director/director_util.hpp"
+#include "game/state/scene_steps.hpp"
 #include "tests/engine/store/store_test_support.hpp"
 
 namespace {
@@ -19,14 +19,14 @@ TEST(FailedSave, IsLoggedAndKeepsTheLastSavedValue) {
     w.set_store(store.get());
     GameObject& o = w.create_object("Saver");
     auto* c = o.add_component<Behaviour>();
-    game::director::write_int(*c, "_coin", 120);
+    game::steps::write_int(*c, "_coin", 120);
     {
         auto wal = file;
         wal += "-wal";
         store_test::FileSizeCap full(std::filesystem::file_size(wal));
-        EXPECT_NO_THROW(game::director::write_int(*c, "_coin", 9000));
+        EXPECT_NO_THROW(game::steps::write_int(*c, "_coin", 9000));
     }
-    EXPECT_EQ(game::director::read_int(*c, "_coin"), 120);
+    EXPECT_EQ(game::steps::read_int(*c, "_coin"), 120);
     ASSERT_FALSE(w.log().lines().empty());
     EXPECT_NE(w.log().lines().back().text.find("could not save \"_coin\""), std::string::npos);
     EXPECT_EQ(w.log().lines().back().level, LogLevel::Error);

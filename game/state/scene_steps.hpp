@@ -1,6 +1,7 @@
 #pragma once
-// Small steps the director repeats on its designer references: every one of
-// them skips an absent reference, as the game's rule for missing data says.
+// Small steps the game's behaviours repeat on their designer references and
+// on the level's selection and saved values: every one of them skips an
+// absent reference, as the game's rule for missing data says.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "game/state/level_id.hpp"
 
-namespace game::director {
+namespace game::steps {
 
 inline void set_active(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->set_active(on);
@@ -82,4 +83,4 @@ inline void write_int(const engine::Component& c, std::string_view key, int v) {
 // The whole number a float holds, as the HUD writes it ("2", not "2.0").
 inline std::string whole(float v) { return std::to_string(static_cast<long long>(v)); }
 
-}  // namespace game::director
+}  // namespace game::steps
