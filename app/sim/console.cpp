@@ -71,9 +71,12 @@ fs::path make_temp_dir() {
     return fs::path(buf.data());
 }
 
-}  // namespace
+// The command word of a script line, comments and blanks ignored.
+std::string first_word(const std::string& raw) {
+    std::string line = trim(strip_comment(raw));
+    return line.substr(0, line.find_first_of(" \t"));
+}
 
-namespace {
 // Compares what a script expects with what it got.
 bool matches(const Value& actual, const Value& expected) {
     if (expected.is_none())
@@ -145,14 +148,6 @@ int Console::run(std::istream& in, const std::string& script_name) {
     return failed_ ? 1 : 0;
 }
 
-namespace {
-// The command word of a script line, comments and blanks ignored.
-std::string first_word(const std::string& raw) {
-    std::string line = trim(strip_comment(raw));
-    return line.substr(0, line.find_first_of(" \t"));
-}
-}  // namespace
-
 bool Console::run_block(const std::vector<std::string>& lines, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
         line_no_ = static_cast<int>(i) + 1;
@@ -187,10 +182,10 @@ bool Console::run_repeat(const std::vector<std::string>& lines, std::size_t head
     long rounds = 0;
     try {
         t = tokenize(trim(strip_comment(lines[head])));
+        const bool shape = t.size() == 2 || (t.size() == 5 && t[2] == "until");
         char* endp = nullptr;
-        if (t.size() >= 2) rounds = std::strtol(t[1].c_str(), &endp, 10);
-        if ((t.size() != 2 && t.size() != 5) || *endp || rounds < 0 || (t.size() == 5 && t[2] != "until"))
-            error("usage: repeat N | repeat N until EXPR VALUE");
+        if (shape) rounds = std::strtol(t[1].c_str(), &endp, 10);
+        if (!shape || *endp || rounds < 0) error("usage: repeat N | repeat N until EXPR VALUE");
     } catch (const Error& e) {
         out_ << script_ << ":" << line_no_ << ": error: " << e.text << "\n";
         return false;
