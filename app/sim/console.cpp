@@ -148,14 +148,16 @@ int Console::run(std::istream& in, const std::string& script_name) {
     return failed_ ? 1 : 0;
 }
 
+bool Console::script_error(const std::string& text) {
+    out_ << script_ << ":" << line_no_ << ": error: " << text << "\n";
+    return false;
+}
+
 bool Console::run_block(const std::vector<std::string>& lines, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
         line_no_ = static_cast<int>(i) + 1;
         std::string word = first_word(lines[i]);
-        if (word == "end") {
-            out_ << script_ << ":" << line_no_ << ": error: end without repeat\n";
-            return false;
-        }
+        if (word == "end") return script_error("end without repeat");
         if (word != "repeat") {
             if (!run_line(lines[i])) return false;
             continue;
@@ -167,10 +169,7 @@ bool Console::run_block(const std::vector<std::string>& lines, std::size_t begin
             if (w == "repeat") ++depth;
             if (w == "end" && --depth == 0) break;
         }
-        if (close >= end) {
-            out_ << script_ << ":" << line_no_ << ": error: repeat without end\n";
-            return false;
-        }
+        if (close >= end) return script_error("repeat without end");
         if (!run_repeat(lines, i, close)) return false;
         i = close;
     }
@@ -180,48 +179,35 @@ bool Console::run_block(const std::vector<std::string>& lines, std::size_t begin
 bool Console::run_repeat(const std::vector<std::string>& lines, std::size_t head, std::size_t close) {
     std::vector<std::string> t;
     long rounds = 0;
+    Value expected;
     try {
         t = tokenize(trim(strip_comment(lines[head])));
         const bool shape = t.size() == 2 || (t.size() == 5 && t[2] == "until");
         char* endp = nullptr;
         if (shape) rounds = std::strtol(t[1].c_str(), &endp, 10);
         if (!shape || *endp || rounds < 0) error("usage: repeat N | repeat N until EXPR VALUE");
+        if (t.size() == 5 && !parse_literal(t[4], expected)) error("repeat: \"" + t[4] + "\" is not a value");
     } catch (const Error& e) {
-        out_ << script_ << ":" << line_no_ << ": error: " << e.text << "\n";
-        return false;
+        return script_error(e.text);
     }
-    bool until = t.size() == 5;
-    // Holds when the until-condition is met; a bad expression is a script error.
-    auto reached = [&](bool& ok) {
+    const bool until = t.size() == 5;
+    // The until-expression's value now; a script error when it does not resolve.
+    Place now;
+    auto read = [&] {
         line_no_ = static_cast<int>(head) + 1;
-        try {
-            Place p;
-            std::string err;
-            if (!eval(t[3], p, err)) error(err);
-            Value expected;
-            if (!parse_literal(t[4], expected)) error("repeat: \"" + t[4] + "\" is not a value");
-            ok = true;
-            return matches(p.value, expected);
-        } catch (const Error& e) {
-            out_ << script_ << ":" << line_no_ << ": error: " << e.text << "\n";
-            ok = false;
-            return false;
-        }
+        std::string err;
+        return eval(t[3], now, err) || script_error(err);
     };
     for (long r = 0; r < rounds; ++r) {
-        bool ok = true;
-        if (until && reached(ok)) break;
-        if (!ok) return false;
+        if (until) {
+            if (!read()) return false;
+            if (matches(now.value, expected)) break;
+        }
         if (!run_block(lines, head + 1, close)) return false;
     }
     if (until) {
-        bool ok = true;
-        bool met = reached(ok);
-        if (!ok) return false;
-        Place p;
-        std::string err;
-        eval(t[3], p, err);
-        check(met, t[3] + " " + t[4] + " within " + t[1] + " rounds", shown(p.value));
+        if (!read()) return false;
+        check(matches(now.value, expected), t[3] + " " + t[4] + " within " + t[1] + " rounds", shown(now.value));
     }
     return true;
 }
@@ -431,11 +417,9 @@ bool Console::run_line(const std::string& raw) {
             error("unknown command \"" + cmd + "\"");
         }
     } catch (const Error& e) {
-        out_ << script_ << ":" << line_no_ << ": error: " << e.text << "\n";
-        return false;
+        return script_error(e.text);
     } catch (const engine::StoreError& e) {
-        out_ << script_ << ":" << line_no_ << ": error: " << e.what() << "\n";
-        return false;
+        return script_error(e.what());
     }
     return true;
 }

@@ -57,6 +57,8 @@ private:
     // Runs lines [begin, end) with their repeat blocks; false on a script error.
     bool run_block(const std::vector<std::string>& lines, std::size_t begin, std::size_t end);
     bool run_repeat(const std::vector<std::string>& lines, std::size_t head, std::size_t close);
+    // Prints a script error at the current line; returns false.
+    bool script_error(const std::string& text);
     void check(bool ok, const std::string& expected, const std::string& actual);
     [[noreturn]] void error(const std::string& text);
     void step_frames(long n);

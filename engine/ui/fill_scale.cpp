@@ -8,9 +8,9 @@
 
 namespace engine {
 
-Transform& FillScale::scaled() const {
+Transform& FillScale::scaled() {
     Transform* t = target.get();
-    return t ? *t : const_cast<FillScale*>(this)->transform();
+    return t ? *t : transform();
 }
 
 void FillScale::awake() { full_x_ = scaled().local_scale().x; }

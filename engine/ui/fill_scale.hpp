@@ -26,7 +26,7 @@ public:
     static void reflect(TypeBuilder<FillScale>& t);
 
 private:
-    [[nodiscard]] Transform& scaled() const;
+    [[nodiscard]] Transform& scaled();
     float full_x_ = 1;
 };
 

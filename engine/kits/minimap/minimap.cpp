@@ -45,12 +45,16 @@ std::optional<Rect> MiniMap::rect() const { return ui::screen_rect(rect_object()
 std::optional<Vec2> MiniMap::map_point(Vec3 world_position) const {
     const GameObject* tgt = tracked();
     std::optional<Rect> r = rect();
-    if (!tgt || !r || map_size.x <= 0 || map_size.y <= 0 || zoom <= 0) return std::nullopt;
+    if (!tgt || !r) return std::nullopt;
+    return place(*tgt, *r, world_position);
+}
 
-    Vec3 d = world_position - tgt->transform().position();
+std::optional<Vec2> MiniMap::place(const GameObject& tgt, const Rect& r, Vec3 world_position) const {
+    if (map_size.x <= 0 || map_size.y <= 0 || zoom <= 0) return std::nullopt;
+    Vec3 d = world_position - tgt.transform().position();
     float u = d.x, v = d.z;
     if (rotate_with_target) {
-        Vec3 f = tgt->transform().forward();
+        Vec3 f = tgt.transform().forward();
         float len = std::sqrt(f.x * f.x + f.z * f.z);
         // Looking straight up or down has no heading: keep north up.
         if (len > 1e-6f) {
@@ -59,8 +63,8 @@ std::optional<Vec2> MiniMap::map_point(Vec3 world_position) const {
             v = d.x * f.x + d.z * f.z;  // along its forward
         }
     }
-    Vec2 per_metre{r->width * zoom / map_size.x, r->height * zoom / map_size.y};
-    return r->center() + Vec2{u * per_metre.x, v * per_metre.y};
+    Vec2 per_metre{r.width * zoom / map_size.x, r.height * zoom / map_size.y};
+    return r.center() + Vec2{u * per_metre.x, v * per_metre.y};
 }
 
 std::vector<MiniMapIcon> MiniMap::icons() const {
@@ -73,8 +77,8 @@ std::vector<MiniMapIcon> MiniMap::icons() const {
     const float target_heading = rotate_with_target ? heading_of(tgt->transform().forward()) : 0;
 
     for (MiniMapMarker* m : world().system<MiniMapMarkers>().live()) {
-        std::optional<Vec2> p = map_point(m->transform().position());
-        if (!p) break;  // no rect or no scale: nothing can be placed
+        std::optional<Vec2> p = place(*tgt, r, m->transform().position());
+        if (!p) break;  // no scale: nothing can be placed
         MiniMapIcon icon;
         icon.marker = m;
         icon.size = {m->size.x * frame->scale.x, m->size.y * frame->scale.y};

@@ -80,6 +80,8 @@ public:
 
 private:
     [[nodiscard]] GameObject& rect_object() const;
+    // map_point for a known target and map rect (icons() finds both once).
+    [[nodiscard]] std::optional<Vec2> place(const GameObject& tgt, const Rect& r, Vec3 world_position) const;
     void sync_icons();
     void hide_icons(std::size_t from);
     std::vector<Ref<GameObject>> icon_objects_;
