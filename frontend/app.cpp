@@ -186,6 +186,13 @@ void hand_pointer(engine::World& world, const std::optional<PointerEvent>& e) {
     }
 }
 
+// SDL's drivers that draw to no screen at all.
+bool shows_windows(const char* video_driver) {
+    if (!video_driver) return false;
+    const std::string_view d = video_driver;
+    return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, const std::filesystem::path& default_content) {
@@ -202,6 +209,15 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdl_quit;
+    // With no display SDL falls back to a driver that draws nowhere; a window
+    // there would run unseen until killed. Judged by what SDL opened, not by
+    // the environment. A screenshot needs no screen, so it may go on.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !screenshot && !shows_windows(driver)) {
+        std::cerr << "mechcity: no display to open a window on (SDL's video driver is \""
+                  << (driver ? driver : "none")
+                  << "\"). Run it on a desktop, or under xvfb-run for a screenshot.\n";
+        return kExitNoDisplay;
+    }
 
     Window window;
     std::string error;
@@ -217,6 +233,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
     std::unique_ptr<Session> session;
     try {
         session = std::make_unique<Session>(options);
+    } catch (const engine::StoreInUse& e) {
+        std::cerr << "mechcity: " << e.what() << "\n";
+        return kExitSaveInUse;
     } catch (const engine::StoreError& e) {
         std::cerr << "mechcity: " << e.what() << "\n";
         return kExitFailure;

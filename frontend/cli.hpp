@@ -46,6 +46,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
+// The save is held by another running copy of the game.
+constexpr int kExitSaveInUse = 4;
 
 void print_usage(std::ostream& out);
 

@@ -141,11 +141,46 @@ void Console::check(bool ok, const std::string& expected, const std::string& act
 int Console::run(std::istream& in, const std::string& script_name) {
     script_ = script_name;
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (!read_script(in, lines)) {
+        out_ << passed_ << " passed, " << failed_ << " failed\n";
+        return 2;
+    }
     int status = run_block(lines, 0, lines.size()) ? 0 : 2;
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     if (status) return status;
     return failed_ ? 1 : 0;
+}
+
+// A script is read whole before it runs. Bounded, so an endless input
+// (/dev/zero, `yes`) is refused instead of eating memory until killed.
+bool Console::read_script(std::istream& in, std::vector<std::string>& lines) {
+    constexpr std::size_t kMaxLine = 64 * 1024;
+    constexpr std::size_t kMaxScript = 16 * 1024 * 1024;
+    std::size_t total = 0;
+    std::string line;
+    for (char c; in.get(c);) {
+        if (c != '\n') {
+            if (line.size() >= kMaxLine) {
+                line_no_ = static_cast<int>(lines.size()) + 1;
+                return script_error("line longer than " + std::to_string(kMaxLine) + " characters");
+            }
+            line += c;
+            continue;
+        }
+        total += line.size() + 1;
+        lines.push_back(std::move(line));
+        line.clear();
+        if (total > kMaxScript) {
+            line_no_ = static_cast<int>(lines.size());
+            return script_error("script larger than " + std::to_string(kMaxScript / (1024 * 1024)) + " MiB");
+        }
+    }
+    if (in.bad()) {
+        line_no_ = static_cast<int>(lines.size()) + 1;
+        return script_error("cannot read the script");
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return true;
 }
 
 bool Console::script_error(const std::string& text) {

@@ -58,6 +58,7 @@ private:
     bool run_block(const std::vector<std::string>& lines, std::size_t begin, std::size_t end);
     bool run_repeat(const std::vector<std::string>& lines, std::size_t head, std::size_t close);
     // Prints a script error at the current line; returns false.
+    bool read_script(std::istream& in, std::vector<std::string>& lines);
     bool script_error(const std::string& text);
     void check(bool ok, const std::string& expected, const std::string& actual);
     [[noreturn]] void error(const std::string& text);

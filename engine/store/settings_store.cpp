@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -317,6 +318,61 @@ Db connect(const fs::path& file) {
     return db;
 }
 
+// One running game per save. An flock on a companion file, taken before the
+// database is even looked at, so a second process can neither read a stale
+// view nor move a busy file aside. flock, not fcntl: SQLite's own POSIX locks
+// on the database are released by any close() in the process, flock's are
+// not, and the two kinds do not interfere on Linux.
+class ExclusiveLock {
+public:
+    ExclusiveLock() = default;
+    explicit ExclusiveLock(const fs::path& file) {
+        const fs::path lock_file = file.native() + ".lock";
+        fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) fail(file, "cannot create the lock file " + quoted(lock_file) + ": " + std::strerror(errno));
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            const std::string holder = read_holder();
+            ::close(fd_);
+            fd_ = -1;
+            if (err == EWOULDBLOCK) {
+                throw StoreInUse("settings store " + quoted(file) + ": in use by another running copy of the game" +
+                                 (holder.empty() ? std::string() : " (process " + holder + ")") +
+                                 "; close it first, or give this run a store of its own");
+            }
+            fail(file, "cannot lock " + quoted(lock_file) + ": " + std::strerror(err));
+        }
+        // The holder's pid, for the message the next process prints.
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd_, 0) == 0) {
+            [[maybe_unused]] const auto written = ::pwrite(fd_, pid.data(), pid.size(), 0);
+        }
+    }
+    ExclusiveLock(ExclusiveLock&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    ExclusiveLock& operator=(ExclusiveLock&& o) noexcept {
+        if (this != &o) {
+            release();
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    ~ExclusiveLock() { release(); }
+
+private:
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    std::string read_holder() const {
+        char buf[32] = {};
+        const auto got = ::pread(fd_, buf, sizeof buf - 1, 0);
+        std::string s(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        return s.find_first_not_of("0123456789") == std::string::npos ? s : std::string();
+    }
+    int fd_ = -1;
+};
+
 struct Inspection {
     bool fresh = false;
     ValueMap values;
@@ -371,6 +427,8 @@ void create_schema(sqlite3* db, const fs::path& file) {
 
 struct SettingsStore::Impl {
     fs::path file;
+    // Declared first so it is released last, after the database has closed.
+    ExclusiveLock lock;
     std::vector<std::string> notices;
     ValueMap values;
     Db db;
@@ -462,6 +520,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
 
     auto impl = std::make_unique<Impl>();
     impl->file = file;
+    impl->lock = ExclusiveLock(file);
     for (int attempt = 0;; ++attempt) {
         try {
             check_header(file);

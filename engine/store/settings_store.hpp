@@ -22,6 +22,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when another running copy of the game holds the same database: two
+// processes on one store would each keep their own view and overwrite each
+// other's progress, so the second one is refused instead.
+class StoreInUse : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 class SettingsStore {
 public:
     enum class Kind : std::uint8_t { Int = 0, Float = 1, String = 2 };
@@ -30,7 +38,8 @@ public:
     // when missing. A corrupt or unreadable database is moved aside to
     // "<file>.corrupt-<timestamp>" and a fresh one is started; the move is
     // reported through `notices()`. Throws StoreError when the folder cannot be
-    // created or written.
+    // created or written, StoreInUse while another process has the file open
+    // (the store holds an exclusive lock on "<file>.lock" for its lifetime).
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
     // A store that lives only in memory (nothing touches the disk).
     static std::unique_ptr<SettingsStore> open_in_memory();

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "app/sim/console.hpp"
 
 namespace {
+
+// A script whose second line never ends within the console's limit.
+const char* long_line_script() {
+    static const std::string s = "load Rules\nprint \"" + std::string(70000, 'x') + "\"\n";
+    return s.c_str();
+}
 
 struct ScriptCase {
     const char* name;
@@ -94,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"RepeatWithoutEnd", "load Rules\nrepeat 2\nframes 1\n", 2, "case.sim:2: error: repeat without end"},
         ScriptCase{"EndWithoutRepeat", "load Rules\nend\n", 2, "case.sim:2: error: end without repeat"},
         ScriptCase{"RepeatBadCount", "repeat many\nend\n", 2, "usage: repeat N | repeat N until EXPR VALUE"},
+        // Endless or binary input is refused, not read into memory for ever.
+        ScriptCase{"LineTooLong", long_line_script(), 2, "case.sim:2: error: line longer than 65536"},
         ScriptCase{"RepeatBadCondition", "load Rules\nrepeat 2 until \"/Nobody\".name 1\nend\n", 2,
                    "case.sim:2: error: no object at \"/Nobody\""}),
     [](const auto& info) { return std::string(info.param.name); });

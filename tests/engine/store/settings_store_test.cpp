@@ -11,6 +11,8 @@
 #include <map>
 #include <random>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <tuple>
 
 #include "tests/engine/store/store_test_support.hpp"
@@ -303,6 +305,60 @@ TEST(SettingsStoreOpen, ALockedDatabaseIsReportedAndNotMovedAside) {
     auto store = SettingsStore::open(file);
     EXPECT_TRUE(store->notices().empty());
     EXPECT_EQ(store->get_int("lives"), 3);
+}
+
+// One running game per save: a second store on the same file, in this
+// process or another, is refused with a message naming the file and the
+// holder, and nothing is moved aside or changed. The lock dies with its
+// process, so a killed game never leaves the save locked.
+TEST(SettingsStoreLock, ASecondOpenOfTheSameFileIsRefusedUntilTheFirstIsGone) {
+    TempDir dir;
+    const fs::path file = dir / "settings.db";
+    {
+        auto first = SettingsStore::open(file);
+        first->set_int("lives", 3);
+        EXPECT_THROW((void)SettingsStore::open(file), StoreInUse);
+        EXPECT_EQ(first->get_int("lives"), 3);
+        first->set_int("lives", 4);  // the holder goes on saving
+    }
+    auto again = SettingsStore::open(file);
+    EXPECT_TRUE(again->notices().empty());
+    EXPECT_EQ(again->get_int("lives"), 4);
+}
+
+TEST(SettingsStoreLock, AnotherProcessHoldingTheSaveIsNamedAndItsDeathFreesTheSave) {
+    TempDir dir;
+    const fs::path file = dir / "settings.db";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SettingsStore::open(file);
+        store->set_int("coins", 250);
+        const char ok = 'k';
+        [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
+        for (;;) ::pause();  // held until killed, like a running game
+    }
+    char got = 0;
+    ASSERT_EQ(::read(ready[0], &got, 1), 1);
+    try {
+        (void)SettingsStore::open(file);
+        ADD_FAILURE() << "a save held by another process was opened";
+    } catch (const StoreInUse& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+        EXPECT_NE(what.find("process " + std::to_string(child)), std::string::npos) << what;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    auto store = SettingsStore::open(file);
+    EXPECT_TRUE(store->notices().empty());
+    EXPECT_EQ(store->get_int("coins"), 250);
 }
 
 // ---------------------------------------------------------------------------
