@@ -25,6 +25,12 @@ int TrackingMixer::playing_count(std::string_view clip) const {
 
 void TrackingMixer::start_voice(VoiceId id, const VoiceStart& v) {
     std::string name = v.clip ? v.clip->name() : std::string();
+    // Trimmed in chunks so each start stays cheap on average.
+    if (started_.size() >= 2 * kMaxHistory) {
+        const std::size_t cut = started_.size() - kMaxHistory;
+        started_.erase(started_.begin(), started_.begin() + static_cast<std::ptrdiff_t>(cut));
+        dropped_ += cut;
+    }
     started_.push_back(name);
     voices_.push_back(Voice{id, std::move(name), v.volume, v.pitch, v.loop, false, v.position});
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/clip_generator.hpp"
+#include "engine/audio/tracking_mixer.hpp"
 #include "engine/data/content.hpp"
 #include "engine/reflect/registry.hpp"
 
@@ -206,6 +207,24 @@ TEST_F(AudioTest, AClipAtAPointPlaysOnceWithoutASource) {
     run(15);
     EXPECT_EQ(mixer().playing_count("Splash"), 0);
     EXPECT_EQ(mixer().started(), (std::vector<std::string>{"Splash"}));
+}
+
+// Every shot of a long fight starts a voice: the history keeps the newest
+// starts in order and stays bounded however long the game runs.
+TEST(TrackingMixerHistory, KeepsTheNewestStartsAndStaysBounded) {
+    TrackingMixer m;
+    auto clip = generate_clip("Shot", ToneDesc{});
+    const std::size_t n = 10 * TrackingMixer::kMaxHistory + 7;
+    for (std::size_t i = 0; i < n; ++i) {
+        VoiceStart v;
+        v.clip = clip;
+        m.start_voice(i + 1, v);
+        m.stop_voice(i + 1);
+    }
+    EXPECT_GE(m.started().size(), TrackingMixer::kMaxHistory);
+    EXPECT_LT(m.started().size(), 2 * TrackingMixer::kMaxHistory);
+    EXPECT_EQ(m.started().size() + m.dropped_history(), n);
+    EXPECT_TRUE(m.voices().empty());
 }
 
 TEST_F(AudioTest, AnotherMixerTakesOverWhatPlays) {
