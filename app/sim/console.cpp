@@ -704,7 +704,9 @@ void Console::dump(const engine::GameObject& g, int depth) {
 
 int parse_args(int argc, char** argv, Options& options, std::string& script, std::ostream& err) {
     auto usage = [&] {
-        err << "usage: mechcity-sim [--content DIR] [--store PATH] [--seed N] [--dt SECONDS] [--verbose] [SCRIPT|-]\n";
+        err << "usage: mechcity-sim [--content DIR] [--store PATH] [--seed N] [--dt SECONDS] [--verbose]\n"
+               "                   [--store-journal FILE] [SCRIPT|-]\n"
+               "       mechcity-sim --store PATH --check-journal FILE\n";
         return 2;
     };
     for (int i = 1; i < argc; ++i) {
@@ -724,6 +726,10 @@ int parse_args(int argc, char** argv, Options& options, std::string& script, std
             std::string v = value("a file");
             if (v.empty()) return usage();
             options.store = v;
+        } else if (a == "--store-journal" || a == "--check-journal") {
+            std::string v = value("a file");
+            if (v.empty()) return usage();
+            (a == "--store-journal" ? options.store_journal : options.check_journal) = v;
         } else if (a == "--seed") {
             std::string v = value("a number");
             char* end = nullptr;

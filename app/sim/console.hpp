@@ -22,6 +22,10 @@ struct Options {
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;
     bool verbose = false;
+    // Kill campaign: append every acknowledged store write to this file...
+    std::filesystem::path store_journal;
+    // ...or, instead of running a script, check the store against one.
+    std::filesystem::path check_journal;
 };
 
 // Something a command or expression can read and, where it has a setter, write.

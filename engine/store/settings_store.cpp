@@ -505,6 +505,11 @@ struct SettingsStore::Impl {
         }
     }
 
+    std::function<void(std::string_view)> observer;
+    void acknowledged(std::string_view key) const {
+        if (observer) observer(key);
+    }
+
     const Value* find(std::string_view key) const {
         const auto it = values.find(key);
         return it == values.end() ? nullptr : &it->second;
@@ -627,10 +632,20 @@ std::optional<SettingsStore::Kind> SettingsStore::kind_of(std::string_view key) 
     return static_cast<Kind>(v->index());
 }
 
-void SettingsStore::set_int(std::string_view key, std::int32_t value) { impl_->write(key, value); }
-void SettingsStore::set_float(std::string_view key, float value) { impl_->write(key, value); }
+void SettingsStore::set_int(std::string_view key, std::int32_t value) {
+    impl_->write(key, value);
+    impl_->acknowledged(key);
+}
+void SettingsStore::set_float(std::string_view key, float value) {
+    impl_->write(key, value);
+    impl_->acknowledged(key);
+}
 void SettingsStore::set_string(std::string_view key, std::string_view value) {
     impl_->write(key, std::string(value));
+    impl_->acknowledged(key);
+}
+void SettingsStore::set_write_observer(std::function<void(std::string_view key)> observer) {
+    impl_->observer = std::move(observer);
 }
 
 void SettingsStore::delete_key(std::string_view key) {
@@ -640,11 +655,13 @@ void SettingsStore::delete_key(std::string_view key) {
     bind_view(s, 1, key);
     impl_->run(s, [&] { return "cannot delete '" + std::string(key) + "'"; });
     impl_->values.erase(it);
+    impl_->acknowledged(key);
 }
 
 void SettingsStore::delete_all() {
     impl_->run(impl_->remove_all.get(), [] { return std::string("cannot delete all settings"); });
     impl_->values.clear();
+    impl_->acknowledged({});
 }
 
 std::vector<std::string> SettingsStore::keys() const {

@@ -5,6 +5,7 @@
 // acknowledged write.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -67,6 +68,12 @@ public:
     void set_string(std::string_view key, std::string_view value);
     void delete_key(std::string_view key);
     void delete_all();
+
+    // Called after each acknowledged write or delete, with its key ("" after
+    // delete_all): a write is durable by the time the observer hears of it.
+    // For tools that must know what was acknowledged (the kill campaign's
+    // journal); at most one observer.
+    void set_write_observer(std::function<void(std::string_view key)> observer);
 
     // Every key currently held, sorted.
     [[nodiscard]] std::vector<std::string> keys() const;
