@@ -6,10 +6,11 @@
 
 namespace gen {
 
-void generate(Output& out) {
+void generate(Output& out, const std::filesystem::path& data) {
+    const LevelTables tables = level_tables(data);
+    const EnemyTables kinds = enemy_tables(data);
     Assets assets(out);
     Scene scene;
-    const LevelTables tables = level_tables();
 
     // Scenario scripts set modeID, ID and carID here before the first frame runs.
     Node& carrier = scene.root("LevelID");
@@ -26,8 +27,8 @@ void generate(Output& out) {
     const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
     const Controls controls = build_controls(scene, assets, anims, controller, player, cameras);
     Spawners spawners = build_spawners(scene);
-    build_city_destruction(assets, city, tables, spawners);
-    build_enemies(assets, fx, tables, player, hud, spawners);
+    build_city_destruction(assets, city, tables, kinds, spawners);
+    build_enemies(assets, fx, tables, kinds, player, hud, spawners);
     const Audio audio = build_audio(scene, assets);
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
     build_props(assets, fx, city, player, hud);
