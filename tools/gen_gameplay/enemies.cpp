@@ -573,7 +573,7 @@ void flying_spawn(Node& robot) {
 }  // namespace
 
 void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const EnemyTables& kinds,
-                   const Player& player, const Hud& hud, Spawners& spawners) {
+                   const Player& player, const Hud& hud, const Texts& labels, Spawners& spawners) {
     const Shared sh = shared_assets(assets, fx, kinds);
     std::map<std::string, std::string> templ;
     for (const Kind& k : kinds.kinds) templ[k.name] = soldier(assets, sh, k);
@@ -618,7 +618,7 @@ void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables,
     Node& counter =
         ui::image(hud_group, "EnemiesCounter", ui::at({0, 1}, {250, -65}, {440, 70}), {0.08, 0.09, 0.12, 0.6}).off();
     Node& counter_text =
-        ui::text(counter, "EnemiesText", ui::fill(10), "Enemies: 0 / 0", 40, {1, 1, 1, 1}, ui::MiddleLeft);
+        ui::text(counter, "EnemiesText", ui::fill(10), labels.text("enemies_counter"), 40, {1, 1, 1, 1}, ui::MiddleLeft);
     Node* placeholder = spawners.enemies_object;
     spawners.enemies_object = &counter;
 

@@ -11,6 +11,7 @@
 #include "tools/gen_gameplay/effects.hpp"
 #include "tools/gen_gameplay/enemy_kinds.hpp"
 #include "tools/gen_gameplay/model.hpp"
+#include "tools/gen_gameplay/texts.hpp"
 
 namespace gen {
 
@@ -150,7 +151,8 @@ struct Hud {
     Node *city_destruction = nullptr, *city_destruction_text = nullptr;
     Node *open_world = nullptr, *open_world_text = nullptr;
 };
-Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller);
+// `labels` are the texts of hud.json, as are the touch overlay's below.
+Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller, const Texts& labels);
 
 // The touch overlay "KivCanvas": robot, car and dragon control sets.
 struct Controls {
@@ -164,9 +166,9 @@ struct Controls {
     Node *dragon_main = nullptr, *robot_btn_dragon = nullptr;
 };
 Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
-                        const Player& player, const Cameras& cameras);
+                        const Player& player, const Cameras& cameras, const Texts& labels);
 // The dragon's control set on `kiv`, and the dragon's flight behaviours that show it.
-void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets);
+void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Texts& labels);
 
 // The city-destruction levels' targets, in the LevelManager's layouts.
 void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables, const EnemyTables& kinds,
@@ -176,7 +178,7 @@ void build_city_destruction(Assets& assets, const City& city, const LevelTables&
 // slots under the robots and the rhino-attack kill counter on the HUD (which
 // becomes the director's enemiesObject).
 void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const EnemyTables& kinds,
-                   const Player& player, const Hud& hud, Spawners& spawners);
+                   const Player& player, const Hud& hud, const Texts& labels, Spawners& spawners);
 
 // Everything the director's fields name.
 struct Wiring {
@@ -195,7 +197,8 @@ void wire_director(Node& controller, const Wiring& w);
 
 // The destructible city under "/City": containers, parked cars, civilians,
 // the buildings' hit counts, the coin counter, and the health of the cars.
-void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud);
+void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud,
+                 const Texts& labels);
 // The harbour canal along the north edge, where robots drown and cars sink, and the hazards.
 void build_water(Assets& assets, const City& city);
 
