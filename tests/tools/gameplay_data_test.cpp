@@ -30,8 +30,8 @@ class DataCopy {
 public:
     DataCopy() {
         dir_ = fs::temp_directory_path() /
-               ("gameplay-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
+               ("gameplay-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const auto& e : fs::directory_iterator(fs::path(MECHCITY_CONTENT_DIR) / "data"))
@@ -175,8 +175,8 @@ TEST(GameplayData, ABadEditStopsTheRunNamingTheFileRowAndColumn) {
          "rhino_attack_levels.csv, row 5, column \"level\": expected 4: the rows count 1, 2, 3... in order"},
         {"a level that spawns nobody",
          [](const DataCopy& d) {
-             for (const char* k : {"SimpleRobot1", "SimpleRobot2", "SimpleRobot3", "Mech1", "Mech2", "Mech3", "Dog",
-                                   "Crocodile"})
+             for (const char* k :
+                  {"SimpleRobot1", "SimpleRobot2", "SimpleRobot3", "Mech1", "Mech2", "Mech3", "Dog", "Crocodile"})
                  d.set("challenge_levels.csv", 2, k, "0");
          },
          "challenge_levels.csv, row 2, column \"Crocodile\": the level spawns nobody: every count of its row is 0"},
@@ -190,8 +190,7 @@ TEST(GameplayData, ABadEditStopsTheRunNamingTheFileRowAndColumn) {
          [](const DataCopy& d) { d.set("city_destruction_levels.csv", 2, "kills", "40"); },
          "city_destruction_levels.csv, row 2: 40 targets (column \"kills\") do not fit along the street of Level01; "
          "lower \"kills\" or \"first\""},
-        {"a bullet nobody makes",
-         [](const DataCopy& d) { d.set("enemies.csv", 3, "bullet", "EnemyBulletHuge"); },
+        {"a bullet nobody makes", [](const DataCopy& d) { d.set("enemies.csv", 3, "bullet", "EnemyBulletHuge"); },
          "enemies.csv, row 3, column \"bullet\": no bullet \"EnemyBulletHuge\" in "},
         {"a kind a spawner needs removed", [](const DataCopy& d) { d.drop_row("enemies.csv", 7); },
          "enemies.csv: no kind \"Mech3\", which a wave column of challenge_levels.csv needs"},

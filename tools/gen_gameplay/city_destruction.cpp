@@ -144,8 +144,8 @@ void build_city_destruction(Assets& assets, const City& city, const LevelTables&
         };
         const bool ahead = fits(1);
         if (!ahead && !fits(-1))
-            throw csv::Error("city_destruction_levels.csv, row " + std::to_string(plan.row) + ": " +
-                             std::to_string(n) + " targets (column \"kills\") do not fit along the street of " +
+            throw csv::Error("city_destruction_levels.csv, row " + std::to_string(plan.row) + ": " + std::to_string(n) +
+                             " targets (column \"kills\") do not fit along the street of " +
                              spawners.levels[lvl]->name() + "; lower \"kills\" or \"first\"");
         const double dir = ahead ? 1 : -1;
         Node& level = *spawners.levels[lvl];
@@ -156,9 +156,9 @@ void build_city_destruction(Assets& assets, const City& city, const LevelTables&
                         from[2] + forward[2] * along + right[2] * across};
             // Facing back up the road, toward the dragon.
             Node& body = level.child(t.name + std::to_string(i + 1))
-                          .tagged("Enemy")
-                          .at(at)
-                          .rot({0, yaw + (ahead ? 180 : 0) + (i % 2 ? 12 : -12), 0});
+                             .tagged("Enemy")
+                             .at(at)
+                             .rot({0, yaw + (ahead ? 180 : 0) + (i % 2 ? 12 : -12), 0});
             put_model(t.name, body, assets);
             body.add("BoxCollider", json{{"center", vec(t.collider_center)}, {"size", vec(t.collider_size)}});
             // A far leash: an active spawner puts away enemies beyond it, and

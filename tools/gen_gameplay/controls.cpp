@@ -44,10 +44,11 @@ void robot_controls(Node& kiv, Controls& out, const Node& controller, const Text
     out.fire = &hold_button(set, "Fire", {-170, 170}, 220, {0.85, 0.2, 0.15, 0.7}, "Fire1", labels.text("fire"));
     hold_button(set, "Jump", {-410, 110}, 130, {0.2, 0.6, 0.9, 0.7}, "Jump", labels.text("jump"));
     // A grey stand-in under the transform button, for levels that lock it.
-    ui::button(set, "TransformLocked", at({1, 0}, {-560, 110}, {124, 124}), {0.35, 0.35, 0.38, 0.85}, labels.text("to_car"),
-               json::array({binding(controller, "mycontroller", "TransformToCarFake")}), 30);
-    out.robot_transform = &ui::button(set, "Transform", at({1, 0}, {-560, 110}, {124, 124}), {0.95, 0.75, 0.1, 0.9},
-                                      labels.text("to_car"), json::array({binding(controller, "mycontroller", "_changeToCar")}), 34);
+    ui::button(set, "TransformLocked", at({1, 0}, {-560, 110}, {124, 124}), {0.35, 0.35, 0.38, 0.85},
+               labels.text("to_car"), json::array({binding(controller, "mycontroller", "TransformToCarFake")}), 30);
+    out.robot_transform =
+        &ui::button(set, "Transform", at({1, 0}, {-560, 110}, {124, 124}), {0.95, 0.75, 0.1, 0.9},
+                    labels.text("to_car"), json::array({binding(controller, "mycontroller", "_changeToCar")}), 34);
     out.robot = &set;
 }
 
@@ -72,8 +73,8 @@ void car_controls(Node& kiv, Controls& out, const Node& controller, const Player
     gas.add("GasPedal", json{{"button_name", "Gas"}});
     Node& brake = hold_button(set, "Brake", {-410, 150}, 180, {0.8, 0.25, 0.2, 0.7}, "Brake", labels.text("brake"));
     brake.add("BrakePedal", json{{"button_name", "Brake"}});
-    ui::button(set, "CarMissileLocked", at({1, 0}, {-160, 480}, {150, 150}), {0.35, 0.35, 0.38, 0.85}, labels.text("car_rockets"),
-               json::array({binding(controller, "mycontroller", "CarMissileFake")}), 26);
+    ui::button(set, "CarMissileLocked", at({1, 0}, {-160, 480}, {150, 150}), {0.35, 0.35, 0.38, 0.85},
+               labels.text("car_rockets"), json::array({binding(controller, "mycontroller", "CarMissileFake")}), 26);
     ui::button(set, "CarMissile", at({1, 0}, {-160, 480}, {150, 150}), {0.8, 0.3, 0.2, 0.9}, labels.text("car_rockets"),
                json::array({binding(controller, "mycontroller", "ShootCarBtn")}), 26);
     ui::button(set, "Transform", at({1, 0}, {-410, 380}, {140, 140}), {0.95, 0.75, 0.1, 0.9}, labels.text("to_robot"),
@@ -99,12 +100,14 @@ void car_controls(Node& kiv, Controls& out, const Node& controller, const Player
     gauge.add("Animation", json{{"clip", anims.nos_timer}, {"play_automatically", true}});
     out.nos_img = &gauge;
 
-    out.snd_btn_on = &ui::button(set, "SoundOn", at({0, 1}, {90, -420}, {120, 100}), {0.2, 0.2, 0.25, 0.85}, labels.text("radio"),
-                                 json::array({binding(controller, "mycontroller", "_soundBtnOn")}), 26)
-                          .off();
-    out.snd_btn_off = &ui::button(set, "SoundOff", at({0, 1}, {90, -420}, {120, 100}), {0.5, 0.2, 0.2, 0.85}, labels.text("mute"),
-                                  json::array({binding(controller, "mycontroller", "_soundBtnOff")}), 26)
-                           .off();
+    out.snd_btn_on =
+        &ui::button(set, "SoundOn", at({0, 1}, {90, -420}, {120, 100}), {0.2, 0.2, 0.25, 0.85}, labels.text("radio"),
+                    json::array({binding(controller, "mycontroller", "_soundBtnOn")}), 26)
+             .off();
+    out.snd_btn_off =
+        &ui::button(set, "SoundOff", at({0, 1}, {90, -420}, {120, 100}), {0.5, 0.2, 0.2, 0.85}, labels.text("mute"),
+                    json::array({binding(controller, "mycontroller", "_soundBtnOff")}), 26)
+             .off();
     out.car = &set;
 }
 

@@ -115,7 +115,8 @@ void Row::expected(const std::string& column, const std::string& what) const {
 const std::string& Row::cell(const std::string& column) const {
     auto it = header_->index.find(column);
     // A reader asking for a column it did not declare is the generator's own mistake.
-    if (it == header_->index.end()) throw std::logic_error(header_->file + ": no column " + quoted(column) + " was declared");
+    if (it == header_->index.end())
+        throw std::logic_error(header_->file + ": no column " + quoted(column) + " was declared");
     return cells_[it->second];
 }
 

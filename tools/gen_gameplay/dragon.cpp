@@ -133,7 +133,8 @@ void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Asset
     Node& ground = ui::element(set, "GroundControls", fill()).off();
     ui::button(ground, "TakeOff", at({1, 0}, {-420, 200}, {160, 160}), lift, labels.text("fly"),
                json::array({binding(dragon, "DragonFlyController", "FlyingDragon")}), 36);
-    ui::button(ground, "GroundFire", at({1, 0}, {-170, 170}, {220, 220}), fire, labels.text("fire"), breath("GroundAttack"), 40);
+    ui::button(ground, "GroundFire", at({1, 0}, {-170, 170}, {220, 220}), fire, labels.text("fire"),
+               breath("GroundAttack"), 40);
     // Turning back into the robot belongs to the dragon's own code.
     out.robot_btn_dragon = &ui::button(set, "RobotBtn", at({1, 0}, {-620, 300}, {130, 130}), {0.95, 0.75, 0.1, 0.9},
                                        labels.text("to_robot"), json::array(), 30);

@@ -205,7 +205,8 @@ Shared shared_assets(Assets& assets, const Effects& fx, const EnemyTables& table
     // carries its own speed.
     auto boss = s.bullets.find("EnemyBulletBoss");
     if (boss == s.bullets.end())
-        throw csv::Error((tables.data / "bullets.csv").string() + ": no bullet \"EnemyBulletBoss\", which the bosses' twin gun fires");
+        throw csv::Error((tables.data / "bullets.csv").string() +
+                         ": no bullet \"EnemyBulletBoss\", which the bosses' twin gun fires");
     s.boss_bullet = boss->second;
     s.drone_rocket = drone_rocket(assets, fx);
     s.fire_sound = assets.sound(
@@ -384,9 +385,8 @@ std::string soldier(Assets& assets, const Shared& sh, const Kind& k) {
                                {"Bullet", sh.bullets.at(k.bullet)}});
     } else if (k.gun == Gun::SingleCannon) {
         Node& a = b.mount->child("Muzzle").at({0, 0, 0.75 * s});
-        b.mount->add("ShootGun", json{{"Aim_Point", a.path_from(root)},
-                                      {"Bullet", sh.bullets.at(k.bullet)},
-                                      {"isMac", true}});
+        b.mount->add("ShootGun",
+                     json{{"Aim_Point", a.path_from(root)}, {"Bullet", sh.bullets.at(k.bullet)}, {"isMac", true}});
     }
 
     if (k.bite) {
@@ -531,11 +531,11 @@ void check_rampage(const LevelTables& t, const EnemyTables& kinds) {
         const double target = t.scores[k];
         const double kills = wave >= target ? n : n + std::ceil((target - wave) / (replaced / n));
         if (kills * kSecondsPerKill > t.time_total[k])
-            throw csv::Error("challenge_levels.csv, level " + std::to_string(k + 1) + ": the level needs " + std::to_string(int(kills)) + " kills for " +
-                             std::to_string(int(target)) + " points, more than a player makes in " +
-                             std::to_string(int(t.time_total[k])) + " s (one kill every " +
-                             std::to_string(int(kSecondsPerKill)) + " s); lower the score, raise the seconds or " +
-                             "send more or richer enemies");
+            throw csv::Error("challenge_levels.csv, level " + std::to_string(k + 1) + ": the level needs " +
+                             std::to_string(int(kills)) + " kills for " + std::to_string(int(target)) +
+                             " points, more than a player makes in " + std::to_string(int(t.time_total[k])) +
+                             " s (one kill every " + std::to_string(int(kSecondsPerKill)) +
+                             " s); lower the score, raise the seconds or " + "send more or richer enemies");
     }
 }
 
@@ -607,7 +607,8 @@ void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables,
              {"mechRobot3", waves(w, "Mech3")},
              {"dogNo", waves(w, "Dog")},
              {"crocodileNo", waves(w, "Crocodile")},
-             {"simpleRobot", strings({t("SimpleRobot1", rampage), t("SimpleRobot2", rampage), t("SimpleRobot3", rampage)})},
+             {"simpleRobot",
+              strings({t("SimpleRobot1", rampage), t("SimpleRobot2", rampage), t("SimpleRobot3", rampage)})},
              {"mechRobot", strings({t("Mech1", rampage), t("Mech2", rampage), t("Mech3", rampage)})},
              {"dog", t("Dog", rampage)},
              {"crocodile", t("Crocodile", rampage)},
@@ -617,8 +618,8 @@ void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables,
     Node& hud_group = *hud.kill_text->parent();
     Node& counter =
         ui::image(hud_group, "EnemiesCounter", ui::at({0, 1}, {250, -65}, {440, 70}), {0.08, 0.09, 0.12, 0.6}).off();
-    Node& counter_text =
-        ui::text(counter, "EnemiesText", ui::fill(10), labels.text("enemies_counter"), 40, {1, 1, 1, 1}, ui::MiddleLeft);
+    Node& counter_text = ui::text(counter, "EnemiesText", ui::fill(10), labels.text("enemies_counter"), 40,
+                                  {1, 1, 1, 1}, ui::MiddleLeft);
     Node* placeholder = spawners.enemies_object;
     spawners.enemies_object = &counter;
 
@@ -626,20 +627,20 @@ void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables,
     const auto& r = tables.rhino_waves;
     json total = json::array();
     for (int x : tables.rhino_total) total.push_back(x);
-    spawners.spawner_object->add("EnemySpawner",
-                                 json{{"totalEnemy", total},
-                                      {"mainFaceRhino", waves(r, "RhinoHunter")},
-                                      {"rhinoRobot", waves(r, "HornedRhino")},
-                                      {"smartRobot", waves(r, "SilverRage")},
-                                      {"mech3", waves(r, "Mech3")},
-                                      {"dog", waves(r, "Dog")},
-                                      {"crocodile", waves(r, "Crocodile")},
-                                      {"enemyTemplates", strings({t("RhinoHunter", rhino), t("HornedRhino", rhino),
-                                                                  t("SilverRage", rhino), t("Mech3", rhino),
-                                                                  t("Dog", rhino), t("Crocodile", rhino)})},
-                                      {"spawnPoints", points},
-                                      {"enemies", ref(counter_text)},
-                                      {"enemiesObject", ref(placeholder)}});
+    spawners.spawner_object->add(
+        "EnemySpawner",
+        json{{"totalEnemy", total},
+             {"mainFaceRhino", waves(r, "RhinoHunter")},
+             {"rhinoRobot", waves(r, "HornedRhino")},
+             {"smartRobot", waves(r, "SilverRage")},
+             {"mech3", waves(r, "Mech3")},
+             {"dog", waves(r, "Dog")},
+             {"crocodile", waves(r, "Crocodile")},
+             {"enemyTemplates", strings({t("RhinoHunter", rhino), t("HornedRhino", rhino), t("SilverRage", rhino),
+                                         t("Mech3", rhino), t("Dog", rhino), t("Crocodile", rhino)})},
+             {"spawnPoints", points},
+             {"enemies", ref(counter_text)},
+             {"enemiesObject", ref(placeholder)}});
 
     // The drones beside a flying player, slotted under every robot (whichever
     // the minimap tracks).

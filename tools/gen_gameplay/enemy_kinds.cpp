@@ -53,7 +53,8 @@ EnemyTables enemy_tables(const std::filesystem::path& data) {
         check_name(r, "name", names);
         k.name = r.text("name");
         k.id = r.whole("id", 0, 99);
-        if (!ids.insert(std::to_string(k.id)).second) r.fail("id", "kind number " + std::to_string(k.id) + " appears twice");
+        if (!ids.insert(std::to_string(k.id)).second)
+            r.fail("id", "kind number " + std::to_string(k.id) + " appears twice");
         k.points = r.whole("points", 0, 100000);
         k.health = r.number("health", 1, 100000);
         const std::string& build = r.choice("build", {"biped", "quadruped", "crocodile"});
@@ -79,10 +80,11 @@ EnemyTables enemy_tables(const std::filesystem::path& data) {
     }
 
     std::set<std::string> slots;
-    const csv::Table drones = csv::Table::read(data / "drones.csv", {"name", "slot", "points", "health", "main", "glow"});
+    const csv::Table drones =
+        csv::Table::read(data / "drones.csv", {"name", "slot", "points", "health", "main", "glow"});
     for (const csv::Row& r : drones.rows()) {
         check_name(r, "name", names);
-        Drone d{r.text("name"), r.whole("slot", 0, 2), r.whole("points", 0, 100000), r.number("health", 1, 100000),
+        Drone d{r.text("name"),  r.whole("slot", 0, 2), r.whole("points", 0, 100000), r.number("health", 1, 100000),
                 r.color("main"), r.color("glow")};
         if (!slots.insert(std::to_string(d.id)).second) r.fail("slot", "slot " + std::to_string(d.id) + " is taken");
         out.drones.push_back(std::move(d));

@@ -162,7 +162,8 @@ void hud_bars(Node& hud, Hud& out, const Animations& anims, const Texts& labels)
     Node& bars = group(hud, "Bars");
     out.robot_slider = &bar(bars, "RobotBar", labels.text("robot_bar"), {250, -210}, 800, {0.25, 0.85, 0.35, 1}, anims);
     out.car_slider = &bar(bars, "CarBar", labels.text("car_bar"), {250, -260}, 1000, {0.95, 0.7, 0.2, 1}, anims);
-    out.dragon_slider = &bar(bars, "DragonBar", labels.text("dragon_bar"), {250, -310}, 800, {0.85, 0.3, 0.9, 1}, anims).off();
+    out.dragon_slider =
+        &bar(bars, "DragonBar", labels.text("dragon_bar"), {250, -310}, 800, {0.85, 0.3, 0.9, 1}, anims).off();
     // The dragon's bar is entry 2: the director shows it in the dragon form only.
     out.sliders = {out.robot_slider, out.car_slider, out.dragon_slider};
 }
@@ -251,8 +252,9 @@ void hud_misc(Node& hud, Hud& out, const Node& controller, const Animations& ani
                           .off();
     out.score_anim = &ui::text(hud, "ScoreAnim", at({0.5, 0.5}, {0, 260}, {400, 90}), "0", 70, kGold).off();
     out.hand = &ui::image(hud, "Hand", at({1, 0}, {-170, 300}, {110, 110}), {1, 1, 1, 1}, hand_sprite).off();
-    out.diamond_message =
-        &ui::text(hud, "GemPickup", at({0.5, 0.5}, {0, 160}, {700, 70}), labels.text("gem_pickup"), 48, {0.5, 0.95, 1, 1}).off();
+    out.diamond_message = &ui::text(hud, "GemPickup", at({0.5, 0.5}, {0, 160}, {700, 70}), labels.text("gem_pickup"),
+                                    48, {0.5, 0.95, 1, 1})
+                               .off();
     Node& notice = ui::image(hud, "PowerPanel", at({0.5, 0.5}, {0, 330}, {700, 110}), kPanel).off();
     notice.add("Animation", json{{"clips", json::array({anims.power_notice})}, {"play_automatically", false}});
     out.power_text = &ui::text(notice, "PowerText", fill(10), "", 44, kGold);
@@ -311,7 +313,8 @@ void rhino_panels(Node& briefing, Hud& out, const Node& controller, const Animat
     taunt.add("Animation", json{{"clips", json::array({anims.hide})}, {"play_automatically", false}});
     json skip_click = play_bindings(controller);
     skip_click.push_back(binding(taunt, "Animation", "Play", anims.hide));
-    out.skip = &ui::button(taunt, "Skip", at({1, 0.5}, {140, 0}, {220, 90}), kPlay, labels.text("skip"), skip_click, 40).off();
+    out.skip =
+        &ui::button(taunt, "Skip", at({1, 0.5}, {140, 0}, {220, 90}), kPlay, labels.text("skip"), skip_click, 40).off();
     out.rhino_statement_text = &taunt;
 }
 
@@ -321,20 +324,23 @@ void briefings(Node& canvas, Hud& out, const Node& controller, const Animations&
     {
         Node& p = panel(briefing, "Rampage", {1200, 620}, labels.text("rampage_title")).off();
         out.rampage_text = &ui::text(p, "RampageText", at({0.5, 0.5}, {0, 20}, {1080, 300}), "", 42);
-        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("play"), play_bindings(controller), 44);
+        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("play"), play_bindings(controller),
+                   44);
         out.rampage = &p;
     }
     rhino_panels(briefing, out, controller, anims, faces, labels);
     {
         Node& p = panel(briefing, "CityDestruction", {1200, 620}, labels.text("city_destruction_title")).off();
         out.city_destruction_text = &ui::text(p, "Objective", at({0.5, 0.5}, {0, 20}, {1080, 300}), "", 42);
-        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("play"), play_bindings(controller), 44);
+        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("play"), play_bindings(controller),
+                   44);
         out.city_destruction = &p;
     }
     {
         Node& p = panel(briefing, "OpenWorld", {1300, 640}, labels.text("open_world_title")).off();
         out.open_world_text = &ui::text(p, "Welcome", at({0.5, 0.5}, {0, 20}, {1180, 320}), "", 40);
-        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("explore"), play_bindings(controller), 40);
+        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("explore"),
+                   play_bindings(controller), 40);
         out.open_world = &p;
     }
 }
@@ -342,17 +348,18 @@ void briefings(Node& canvas, Hud& out, const Node& controller, const Animations&
 void panels(Node& canvas, Hud& out, const Node& controller, const Texts& labels) {
     Node& panels = group(canvas, "Panels");
     Node& info = panel(panels, "InfoPanel", {900, 420}, labels.text("how_to_play_title")).off();
-    ui::text(info, "Text", at({0.5, 0.5}, {0, -30}, {820, 260}),
-             labels.text("how_to_play"), 32);
+    ui::text(info, "Text", at({0.5, 0.5}, {0, -30}, {820, 260}), labels.text("how_to_play"), 32);
     out.info_panel = &info;
     out.mission_completed = &panel(panels, "MissionCompleted", {900, 300}, labels.text("mission_complete_title")).off();
     out.victory_tag =
-        &ui::text(panels, "VictoryTag", at({0.5, 0.5}, {0, 200}, {1200, 160}), labels.text("victory"), 120, kGold).off();
+        &ui::text(panels, "VictoryTag", at({0.5, 0.5}, {0, 200}, {1200, 160}), labels.text("victory"), 120, kGold)
+             .off();
     Node& ow = panel(panels, "OpenWorldComplete", {1000, 460}, labels.text("open_world_complete_title")).off();
     ui::text(ow, "Text", at({0.5, 0.5}, {0, -20}, {900, 200}), labels.text("open_world_complete"), 36);
     out.complete_open_world = &ow;
     out.start_mission =
-        &ui::text(panels, "StartMission", at({0.5, 0.5}, {0, 0}, {1000, 120}), labels.text("mission_start"), 80, kGold).off();
+        &ui::text(panels, "StartMission", at({0.5, 0.5}, {0, 0}, {1000, 120}), labels.text("mission_start"), 80, kGold)
+             .off();
     Node& stats = panel(panels, "Stats", {800, 520}, labels.text("stats_title")).off();
     out.total_text = &ui::text(stats, "Total", at({0.5, 0.5}, {0, 60}, {700, 70}), "", 40);
     out.name_text = &ui::text(stats, "Name", at({0.5, 0.5}, {0, -30}, {700, 70}), "", 40);
@@ -367,10 +374,12 @@ void panels(Node& canvas, Hud& out, const Node& controller, const Texts& labels)
     Node& popup = ui::image(canvas, "Popup", fill(), {0, 0, 0, 0.6}).off();
     Node& failed = panel(popup, "Failed", {900, 520}, labels.text("failed_title")).off();
     ui::button(failed, "Retry", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, labels.text("retry"), json::array(), 40);
-    ui::button(failed, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"), json::array(), 40);
+    ui::button(failed, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"),
+               json::array(), 40);
     Node& pause = panel(popup, "Pause", {900, 520}, labels.text("pause_title")).off();
     ui::button(pause, "Resume", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, labels.text("resume"), json::array(), 40);
-    ui::button(pause, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"), json::array(), 40);
+    ui::button(pause, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"),
+               json::array(), 40);
     out.popup = &popup;
     out.failed = &failed;
     out.pause = &pause;

@@ -61,8 +61,8 @@ LevelTables level_tables(const std::filesystem::path& data) {
         }
         if (n == 0) r.fail(kRampageKinds.back(), "the level spawns nobody: every count of its row is 0");
         const std::size_t k = t.scores.size() - 1;
-        t.rampage_statement.push_back(briefings.fill(
-            "rampage", {{"district", districts[k]}, {"score", std::to_string(t.scores[k])}}));
+        t.rampage_statement.push_back(
+            briefings.fill("rampage", {{"district", districts[k]}, {"score", std::to_string(t.scores[k])}}));
     }
 
     const csv::Table rhino = level_file(data / "rhino_attack_levels.csv", with({"bosses", "total"}, kRhinoKinds));
