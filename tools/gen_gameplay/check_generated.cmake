@@ -1,7 +1,8 @@
-# Runs gen-gameplay into a scratch folder and compares every file it writes
-# with the committed content, so a hand edit of a generated file, or a
-# generator change nobody regenerated, fails the tests. Generated files the
-# tool no longer writes are caught too.
+# Runs gen-gameplay on the committed data files (content/data/) into a
+# scratch folder and compares every file it writes with the committed
+# content, so a hand edit of a generated file, or a data or generator change
+# nobody regenerated, fails the tests. Generated files the tool no longer
+# writes are caught too.
 #   cmake -DTOOL=... -DCONTENT=... -DOUT=... -P check_generated.cmake
 foreach(var TOOL CONTENT OUT)
   if(NOT DEFINED ${var})
@@ -9,11 +10,22 @@ foreach(var TOOL CONTENT OUT)
   endif()
 endforeach()
 
+# What every failure says: where the scene comes from and how to rebuild it.
+file(GLOB data_files RELATIVE "${CONTENT}" "${CONTENT}/data/*")
+list(SORT data_files)
+set(sources "")
+foreach(rel ${data_files})
+  string(APPEND sources "    content/${rel}\n")
+endforeach()
+set(rebuild "The gameplay scene content/scenes/_gamePlay.json and its GP* templates and assets are written by tools/gen_gameplay from these data files:\n${sources}After editing one (or the generator), rebuild them with
+    cmake --build --preset debug --target regen-gameplay
+and commit the data file together with what it rebuilt.")
+
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+execute_process(COMMAND "${TOOL}" --data "${CONTENT}/data" "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "gen-gameplay failed (${rc}): ${err}")
+  message(FATAL_ERROR "gen-gameplay cannot build the gameplay scene (exit ${rc}):\n${err}\n${rebuild}")
 endif()
 
 set(problems "")
@@ -40,5 +52,5 @@ foreach(rel ${committed})
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "content/ is out of date with gen-gameplay; run `gen-gameplay content` and review:\n${problems}")
+  message(FATAL_ERROR "content/ is out of date with its data files or gen-gameplay:\n${problems}\n${rebuild}")
 endif()

@@ -6,33 +6,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tools/gen_gameplay/csv.hpp"
 #include "tools/gen_gameplay/gameplay.hpp"
 
 namespace gen {
 
 namespace {
 
-// The levels played as the dragon; their layouts are Level01..Level10.
-constexpr int kDragonLevels = 10;
 // Targets stay this far inside the city's 300 m edge.
 constexpr double kCityEdge = 280;
-
-enum class Kind { Tank, Tower, Giant, Rhino };
-
-struct Target {
-    const char* name;
-    // A hit takes a tenth of its damage plus 2.5: 27.5 for a fireball.
-    double health;
-    int points;
-    V3 collider_center, collider_size;
-    bool on_pavement;  // towers stand beside the road, the rest on it
-};
-
-// By Kind.
-const Target kTargets[] = {{"Tank", 50, 50, {0, 1.25, 0}, {3.6, 2.5, 5.8}, false},
-                           {"Tower", 80, 80, {0, 8.5, 0}, {5, 17, 5}, true},
-                           {"Giant", 110, 100, {0, 5, 0}, {4.4, 10, 3}, false},
-                           {"Rhino", 80, 80, {0, 2, 0}, {3.2, 4, 6.8}, false}};
 
 void tank_model(Node& n, Assets& assets) {
     MeshParts p;
@@ -81,29 +63,19 @@ void rhino_model(Node& n, Assets& assets) {
                              assets.material("RhinoHorn", {0.85, 0.8, 0.7, 1})}));
 }
 
-void put_model(Kind k, Node& n, Assets& assets) {
-    switch (k) {
-        case Kind::Tank: return tank_model(n, assets);
-        case Kind::Tower: return tower_model(n, assets);
-        case Kind::Giant: return giant_model(n, assets);
-        case Kind::Rhino: return rhino_model(n, assets);
-    }
+// By dragon_targets.csv's target names.
+void put_model(const std::string& target, Node& n, Assets& assets) {
+    if (target == "Tank") return tank_model(n, assets);
+    if (target == "Tower") return tower_model(n, assets);
+    if (target == "Giant") return giant_model(n, assets);
+    if (target == "Rhino") return rhino_model(n, assets);
+    throw std::logic_error("no model for the dragon's target " + target);
 }
 
 // A level's targets stand in one or two groups along the street: the first
-// group `first` metres from the start, the second farther on than the
-// dragon's breath reaches from the first, so the player flies on to it.
-struct Plan {
-    Kind kind;
-    double first;
-};
-
-// Level indices 0..9. Level index 4 also has the rhino spawner's rhinos,
-// which count on top of these.
-const Plan kPlans[kDragonLevels] = {
-    {Kind::Tank, 60},  {Kind::Tower, 50}, {Kind::Tank, 60},  {Kind::Giant, 50}, {Kind::Rhino, 55},
-    {Kind::Tower, 50}, {Kind::Tank, 50},  {Kind::Tower, 50}, {Kind::Giant, 50}, {Kind::Tank, 50},
-};
+// group its plan's `first` metres from the start, the second farther on than
+// the dragon's breath reaches from the first, so the player flies on to it.
+// Level index 4 also has the rhino spawner's rhinos, which count on top.
 
 // Metres between neighbours in a group, and between the groups.
 constexpr double kSpacing = 14;
@@ -141,15 +113,16 @@ std::string target_blast(Assets& assets) {
 
 }  // namespace
 
-void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables,
+void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables, const EnemyTables& kinds,
                             const Spawners& spawners) {
-    if (spawners.levels.size() < kDragonLevels || city.points.size() < kDragonLevels)
-        throw std::logic_error("city destruction needs a layout and a start point for each of its levels");
     const std::string blast = target_blast(assets);
-    for (int k = 0; k < kDragonLevels; ++k) {
-        const std::size_t lvl = static_cast<std::size_t>(k);
-        const Plan& plan = kPlans[k];
-        const Target& t = kTargets[static_cast<int>(plan.kind)];
+    for (std::size_t lvl = 0; lvl < tables.dragon_plans.size(); ++lvl) {
+        const LevelTables::DragonPlan& plan = tables.dragon_plans[lvl];
+        if (plan.target.empty()) continue;
+        if (lvl >= spawners.levels.size() || lvl >= city.points.size())
+            throw std::logic_error("city destruction needs a layout and a start point for each of its levels");
+        const DragonTarget& t =
+            kinds.target(plan.target, "city_destruction_levels.csv, row " + std::to_string(plan.row));
         const Node& start = *city.points[lvl];
         // The director gives the dragon the start point's heading.
         const V3 from = start.position();
@@ -171,7 +144,9 @@ void build_city_destruction(Assets& assets, const City& city, const LevelTables&
         };
         const bool ahead = fits(1);
         if (!ahead && !fits(-1))
-            throw std::logic_error(spawners.levels[lvl]->name() + ": its targets do not fit along its street");
+            throw csv::Error("city_destruction_levels.csv, row " + std::to_string(plan.row) + ": " + std::to_string(n) +
+                             " targets (column \"kills\") do not fit along the street of " +
+                             spawners.levels[lvl]->name() + "; lower \"kills\" or \"first\"");
         const double dir = ahead ? 1 : -1;
         Node& level = *spawners.levels[lvl];
         for (int i = 0; i < n; ++i) {
@@ -180,11 +155,11 @@ void build_city_destruction(Assets& assets, const City& city, const LevelTables&
             const V3 at{from[0] + forward[0] * along + right[0] * across, 0,
                         from[2] + forward[2] * along + right[2] * across};
             // Facing back up the road, toward the dragon.
-            Node& body = level.child(std::string(t.name) + std::to_string(i + 1))
-                          .tagged("Enemy")
-                          .at(at)
-                          .rot({0, yaw + (ahead ? 180 : 0) + (i % 2 ? 12 : -12), 0});
-            put_model(plan.kind, body, assets);
+            Node& body = level.child(t.name + std::to_string(i + 1))
+                             .tagged("Enemy")
+                             .at(at)
+                             .rot({0, yaw + (ahead ? 180 : 0) + (i % 2 ? 12 : -12), 0});
+            put_model(t.name, body, assets);
             body.add("BoxCollider", json{{"center", vec(t.collider_center)}, {"size", vec(t.collider_size)}});
             // A far leash: an active spawner puts away enemies beyond it, and
             // these must stay for the kill count.

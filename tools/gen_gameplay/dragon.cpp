@@ -94,7 +94,7 @@ Node& build_dragon(Node& group, Assets& assets, const Effects& fx, const Animati
     return g;
 }
 
-void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets) {
+void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Texts& labels) {
     Node& dragon = *player.dragon;
     const C4 pad{1, 1, 1, 0.25}, knob{1, 1, 1, 0.7};
     const C4 fire{0.9, 0.4, 0.1, 0.8}, lift{0.2, 0.6, 0.9, 0.7}, land{0.45, 0.35, 0.25, 0.8};
@@ -114,8 +114,8 @@ void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Asset
         b.add("TouchButton", json{{"button_name", input}});
         ui::text(b, "Label", fill(6), caption, 34);
     };
-    hold("Climb", {-420, 320}, "Climb", "UP");
-    hold("Descend", {-420, 140}, "Descend", "DOWN");
+    hold("Climb", {-420, 320}, "Climb", labels.text("climb"));
+    hold("Descend", {-420, 140}, "Descend", labels.text("descend"));
 
     // Every breath fires both launchers at the nearest target; one that is
     // still reloading lets the press pass.
@@ -125,18 +125,19 @@ void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Asset
                             binding(dragon, "DragonFlyController", attack),
                             binding(dragon, "DragonFlyController", "pointdownfire")});
     };
-    Node& fly_fire = ui::button(set, "FlyFire", at({1, 0}, {-170, 170}, {220, 220}), fire, "FIRE",
+    Node& fly_fire = ui::button(set, "FlyFire", at({1, 0}, {-170, 170}, {220, 220}), fire, labels.text("fire"),
                                 breath("GroundAttack_2"), 40);
-    Node& land_btn = ui::button(set, "Land", at({1, 0}, {-620, 110}, {130, 130}), land, "LAND",
+    Node& land_btn = ui::button(set, "Land", at({1, 0}, {-620, 110}, {130, 130}), land, labels.text("land"),
                                 json::array({binding(dragon, "DragonFlyController", "WalkDragon")}), 30);
     // On the ground: take off again, or breathe where it stands.
     Node& ground = ui::element(set, "GroundControls", fill()).off();
-    ui::button(ground, "TakeOff", at({1, 0}, {-420, 200}, {160, 160}), lift, "FLY",
+    ui::button(ground, "TakeOff", at({1, 0}, {-420, 200}, {160, 160}), lift, labels.text("fly"),
                json::array({binding(dragon, "DragonFlyController", "FlyingDragon")}), 36);
-    ui::button(ground, "GroundFire", at({1, 0}, {-170, 170}, {220, 220}), fire, "FIRE", breath("GroundAttack"), 40);
+    ui::button(ground, "GroundFire", at({1, 0}, {-170, 170}, {220, 220}), fire, labels.text("fire"),
+               breath("GroundAttack"), 40);
     // Turning back into the robot belongs to the dragon's own code.
     out.robot_btn_dragon = &ui::button(set, "RobotBtn", at({1, 0}, {-620, 300}, {130, 130}), {0.95, 0.75, 0.1, 0.9},
-                                       "ROBOT", json::array(), 30);
+                                       labels.text("to_robot"), json::array(), 30);
     out.dragon_main = &set;
 
     dragon.add_disabled("HeliControlPanel", json{{"panel", ref(fly)}, {"controller", ref(dragon)}});

@@ -5,8 +5,10 @@
 // and the rhino-attack kill counter on the HUD.
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
+#include "tools/gen_gameplay/csv.hpp"
 #include "tools/gen_gameplay/gameplay.hpp"
 #include "tools/gen_gameplay/ui.hpp"
 
@@ -14,181 +16,7 @@ namespace gen {
 
 namespace {
 
-// ---- Kinds ----
-
-enum class Build { Biped, Quadruped };
-// What the kind fires: its own shots on the fire clip's events only, a
-// shoulder-mounted ShootGun (two barrels or one), or the bosses' twin gun
-// that also answers the clip's "Shoot_Weapon" events.
-enum class Gun { Hands, TwinCannon, SingleCannon, BossTwin };
-
-struct Kind {
-    const char* name;
-    int id;      // the kind number the spawners replace by
-    int points;  // paid at death outside rhino-attack levels
-    Build build = Build::Biped;
-    double scale = 1;
-    C4 main, accent, glow;
-    Gun gun = Gun::Hands;
-    int bullet = 0;    // index into the bullet templates: 0 light, 1 medium, 2 heavy
-    double speed = 4;  // metres a second on the mesh
-    // Fire range. Kept short: a soldier stops where it first comes this close,
-    // and a longer reach would leave it in an alley behind a corner, out of
-    // sight of the player's rockets.
-    double range = 20;
-    bool sidestep = false;  // steps aside as it starts a reload
-    bool horns = false, bite = false;
-};
-
 const C4 kDarkSteel{0.16, 0.17, 0.2, 1};
-
-// The rampage kinds first (simple robots, mechs, dog, crocodile), then the
-// rhino-attack bosses. Mech 3, the dog and the crocodile serve both modes.
-const Kind kSimple1{.name = "SimpleRobot1",
-                    .id = 0,
-                    .points = 50,
-                    .scale = 0.8,
-                    .main = {0.55, 0.6, 0.66, 1},
-                    .accent = {0.9, 0.3, 0.25, 1},
-                    .glow = {1, 0.25, 0.2, 1},
-                    .speed = 4.5,
-                    .range = 22};
-const Kind kSimple2{.name = "SimpleRobot2",
-                    .id = 1,
-                    .points = 60,
-                    .scale = 0.85,
-                    .main = {0.2, 0.55, 0.55, 1},
-                    .accent = {0.95, 0.8, 0.2, 1},
-                    .glow = {1, 0.85, 0.2, 1},
-                    .speed = 4.5,
-                    .range = 24};
-const Kind kSimple3{.name = "SimpleRobot3",
-                    .id = 2,
-                    .points = 75,
-                    .scale = 0.9,
-                    .main = {0.5, 0.5, 0.25, 1},
-                    .accent = {0.3, 0.3, 0.32, 1},
-                    .glow = {0.6, 1, 0.3, 1},
-                    .bullet = 1,
-                    .speed = 4.5,
-                    .range = 26,
-                    .sidestep = true};
-const Kind kMech1{.name = "Mech1",
-                  .id = 3,
-                  .points = 150,
-                  .scale = 1.25,
-                  .main = {0.6, 0.3, 0.15, 1},
-                  .accent = {0.25, 0.25, 0.27, 1},
-                  .glow = {1, 0.55, 0.1, 1},
-                  .gun = Gun::TwinCannon,
-                  .bullet = 1,
-                  .speed = 3,
-                  .range = 30};
-const Kind kMech2{.name = "Mech2",
-                  .id = 4,
-                  .points = 200,
-                  .scale = 1.35,
-                  .main = {0.25, 0.3, 0.5, 1},
-                  .accent = {0.75, 0.75, 0.8, 1},
-                  .glow = {0.3, 0.7, 1, 1},
-                  .gun = Gun::TwinCannon,
-                  .bullet = 1,
-                  .speed = 3,
-                  .range = 32,
-                  .sidestep = true};
-// "WALLTROM": the heavy mech of both modes.
-const Kind kMech3{.name = "Mech3",
-                  .id = 5,
-                  .points = 250,
-                  .scale = 1.5,
-                  .main = {0.22, 0.24, 0.3, 1},
-                  .accent = {0.85, 0.65, 0.15, 1},
-                  .glow = {1, 0.9, 0.2, 1},
-                  .gun = Gun::TwinCannon,
-                  .bullet = 2,
-                  .speed = 2.5,
-                  .range = 34};
-const Kind kDog{.name = "Dog",
-                .id = 7,
-                .points = 100,
-                .build = Build::Quadruped,
-                .scale = 1.05,
-                .main = {0.55, 0.35, 0.2, 1},
-                .accent = {0.2, 0.2, 0.22, 1},
-                .glow = {1, 0.25, 0.25, 1},
-                .gun = Gun::SingleCannon,
-                .speed = 6,
-                .range = 16,
-                .bite = true};
-const Kind kCrocodile{.name = "Crocodile",
-                      .id = 6,
-                      .points = 120,
-                      .build = Build::Quadruped,
-                      .scale = 1.2,
-                      .main = {0.25, 0.45, 0.22, 1},
-                      .accent = {0.75, 0.7, 0.45, 1},
-                      .glow = {1, 0.8, 0.1, 1},
-                      .gun = Gun::SingleCannon,
-                      .bullet = 1,
-                      .speed = 4,
-                      .range = 22,
-                      .bite = true};
-// "RHIN-O-HUNTER", the main rhino: lies a while when it falls.
-const Kind kRhinoHunter{.name = "RhinoHunter",
-                        .id = 9,
-                        .points = 300,
-                        .scale = 1.6,
-                        .main = {0.5, 0.45, 0.4, 1},
-                        .accent = {0.3, 0.28, 0.26, 1},
-                        .glow = {1, 0.2, 0.1, 1},
-                        .gun = Gun::BossTwin,
-                        .bullet = 2,
-                        .speed = 3,
-                        .range = 36,
-                        .horns = true};
-// "SUPER HORNED RHINO".
-const Kind kHornedRhino{.name = "HornedRhino",
-                        .id = 8,
-                        .points = 250,
-                        .scale = 1.45,
-                        .main = {0.4, 0.4, 0.46, 1},
-                        .accent = {0.9, 0.85, 0.75, 1},
-                        .glow = {1, 0.6, 0.1, 1},
-                        .gun = Gun::BossTwin,
-                        .bullet = 1,
-                        .speed = 3.5,
-                        .range = 32,
-                        .sidestep = true,
-                        .horns = true};
-// "SILVER RAGE ROBOT".
-const Kind kSilverRage{.name = "SilverRage",
-                       .id = 10,
-                       .points = 250,
-                       .scale = 1.3,
-                       .main = {0.75, 0.77, 0.8, 1},
-                       .accent = {0.2, 0.5, 0.9, 1},
-                       .glow = {0.2, 0.8, 1, 1},
-                       .gun = Gun::BossTwin,
-                       .bullet = 1,
-                       .speed = 4,
-                       .range = 30,
-                       .sidestep = true};
-
-struct Drone {
-    const char* name;
-    int id;  // its slot beside the player
-    int points;
-    C4 main, glow;
-};
-const Drone kDrones[] = {{"Drone1", 0, 80, {0.3, 0.32, 0.36, 1}, {1, 0.3, 0.2, 1}},
-                         {"Drone2", 1, 90, {0.6, 0.55, 0.2, 1}, {1, 0.8, 0.2, 1}},
-                         {"Drone3", 2, 100, {0.2, 0.35, 0.55, 1}, {0.3, 0.8, 1, 1}}};
-
-// Every soldier has 100 health (its bar shows Health / 100); a rocket's
-// blast takes it in one, the gun in 31 hits.
-constexpr double kHealth = 100;
-// A soldier beyond this leash is put away while the player flies high.
-constexpr double kLeash = 600;
 
 // ---- Animation ----
 
@@ -330,7 +158,7 @@ std::string soldier_controller(Assets& assets, const std::string& name, const Ri
 
 struct Shared {
     std::string biped, quadruped;      // state machines
-    std::vector<std::string> bullets;  // light, medium, heavy
+    std::map<std::string, std::string> bullets;  // templates by bullets.csv name
     std::string boss_bullet, drone_rocket, fire_sound, cannon_sound, death_sound;
     std::string flash;  // the death effect
     std::string bar;    // the health bar's material
@@ -367,16 +195,19 @@ std::string drone_rocket(Assets& assets, const Effects& fx) {
     return assets.templ("DroneRocket", root);
 }
 
-Shared shared_assets(Assets& assets, const Effects& fx) {
+Shared shared_assets(Assets& assets, const Effects& fx, const EnemyTables& tables) {
     Shared s;
     s.biped = soldier_controller(assets, "EnemyBiped", kBipedRig);
     s.quadruped = soldier_controller(assets, "EnemyQuadruped", kQuadRig);
-    s.bullets = {bullet(assets, "EnemyBulletLight", 3, 0.12, {1, 0.35, 0.2, 1}),
-                 bullet(assets, "EnemyBulletMedium", 4, 0.16, {1, 0.55, 0.15, 1}),
-                 bullet(assets, "EnemyBulletHeavy", 6, 0.22, {1, 0.2, 0.6, 1})};
+    for (const BulletKind& b : tables.bullets)
+        s.bullets[b.name] = bullet(assets, b.name, b.damage, b.size, b.color, b.push);
     // The bosses' twin gun gives its bullets only a small shove; the bullet
     // carries its own speed.
-    s.boss_bullet = bullet(assets, "EnemyBulletBoss", 6, 0.25, {1, 0.15, 0.15, 1}, 1800);
+    auto boss = s.bullets.find("EnemyBulletBoss");
+    if (boss == s.bullets.end())
+        throw csv::Error((tables.data / "bullets.csv").string() +
+                         ": no bullet \"EnemyBulletBoss\", which the bosses' twin gun fires");
+    s.boss_bullet = boss->second;
     s.drone_rocket = drone_rocket(assets, fx);
     s.fire_sound = assets.sound(
         "EnemyShot", json{{"wave", "noise"}, {"length", 0.1}, {"volume", 0.3}, {"fade", 0.07}, {"seed", 41}});
@@ -479,7 +310,7 @@ Body biped(Node& root, const Kind& k, const Mats& m) {
 // Four legs, a long body with the head (and jaws) in front, and a tail.
 Body quadruped(Node& root, const Kind& k, const Mats& m) {
     const double s = k.scale;
-    const bool croc = k.id == kCrocodile.id;
+    const bool croc = k.build == Build::Crocodile;
     const double hip = (croc ? 0.45 : 0.75) * s, len = (croc ? 2.6 : 1.6) * s;
     Body out;
     const char* names[] = {"LegFL", "LegFR", "LegBL", "LegBR"};
@@ -547,16 +378,15 @@ std::string soldier(Assets& assets, const Shared& sh, const Kind& k) {
         Node& flash = c.child("Flash").off();
         flash.add("MeshFilter",
                   json{{"mesh", "sphere"}, {"size", vec(V3{0.3, 0.3, 0.3})}, {"center", vec(V3{0, 0, -0.7 * s})}});
-        flash.add("MeshRenderer", json{{"material", assets.material(std::string(k.name) + "Glow", k.glow, "unlit")}});
+        flash.add("MeshRenderer", json{{"material", assets.material(k.name + "Glow", k.glow, "unlit")}});
         c.add("ShootGun", json{{"Aim_Point", a.path_from(root)},
                                {"Aim_Point2", a2.path_from(root)},
                                {"Muzzle", flash.path_from(root)},
-                               {"Bullet", sh.bullets[static_cast<std::size_t>(k.bullet)]}});
+                               {"Bullet", sh.bullets.at(k.bullet)}});
     } else if (k.gun == Gun::SingleCannon) {
         Node& a = b.mount->child("Muzzle").at({0, 0, 0.75 * s});
-        b.mount->add("ShootGun", json{{"Aim_Point", a.path_from(root)},
-                                      {"Bullet", sh.bullets[static_cast<std::size_t>(k.bullet)]},
-                                      {"isMac", true}});
+        b.mount->add("ShootGun",
+                     json{{"Aim_Point", a.path_from(root)}, {"Bullet", sh.bullets.at(k.bullet)}, {"isMac", true}});
     }
 
     if (k.bite) {
@@ -605,8 +435,8 @@ std::string soldier(Assets& assets, const Shared& sh, const Kind& k) {
     json f = json::object();
     f["E_B"] = 2;  // Chase
     f["range"] = number(k.range);
-    f["range2"] = number(kLeash);
-    f["Health"] = number(kHealth);
+    f["range2"] = number(k.leash);
+    f["Health"] = number(k.health);
     f["Health_Bar"] = bar.path_from(root);
     // Every kind keeps its own agent speed: the chase's roll of 1 to 2 m/s
     // would leave the slow ones a minute from the player in a city this size.
@@ -618,12 +448,12 @@ std::string soldier(Assets& assets, const Shared& sh, const Kind& k) {
     f["Weapon"] = b.weapon->path_from(root);
     f["Head"] = b.head->path_from(root);
     f["Aim_Point"] = b.aim_point->path_from(root);
-    f["Bullet"] = sh.bullets[static_cast<std::size_t>(k.bullet)];
+    f["Bullet"] = sh.bullets.at(k.bullet);
     f["Fire_Sound"] = sh.fire_sound;
     f["death_sound"] = sh.death_sound;
     f["flash"] = sh.flash;
     root.add("Enemy_Controller", std::move(f));
-    return assets.templ("Enemy" + std::string(k.name), root);
+    return assets.templ("Enemy" + k.name, root);
 }
 
 // ---- Drones ----
@@ -656,7 +486,7 @@ std::string drone(Assets& assets, const Shared& sh, const Drone& d) {
         launchers.push_back(l.path_from(root));
     }
     root.add("Enemy_Controller", json{{"range", 60},
-                                      {"Health", number(kHealth)},
+                                      {"Health", number(d.health)},
                                       {"isDrone", true},
                                       {"id", d.id},
                                       {"points", d.points},
@@ -664,38 +494,10 @@ std::string drone(Assets& assets, const Shared& sh, const Drone& d) {
                                       {"flash", sh.flash},
                                       {"weapon", launchers[0]},
                                       {"weapon1", launchers[1]}});
-    return assets.templ("Enemy" + std::string(d.name), root);
+    return assets.templ("Enemy" + d.name, root);
 }
 
 // ---- Level tables ----
-
-json ints(const std::vector<int>& v) {
-    json a = json::array();
-    for (int x : v) a.push_back(x);
-    return a;
-}
-
-// Opening waves of the challenge and time-limit levels, by level. The mix
-// moves from the simple robots to the mechs as the score targets grow.
-struct RampageWaves {
-    std::vector<int> simple1, simple2, simple3, mech1, mech2, mech3, dog, crocodile;
-};
-
-RampageWaves rampage_waves() {
-    RampageWaves w;
-    // clang-format off
-    //            level: 1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30
-    w.simple1   =       {3, 3, 2, 2, 2, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    w.simple2   =       {2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    w.simple3   =       {0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
-    w.mech1     =       {0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    w.mech2     =       {0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
-    w.mech3     =       {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7};
-    w.dog       =       {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4};
-    w.crocodile =       {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4};
-    // clang-format on
-    return w;
-}
 
 // A practised player's pace: one kill every so many seconds over a level,
 // walking to the next enemy included.
@@ -705,77 +507,36 @@ constexpr double kSecondsPerKill = 6;
 // opening wave plus the replacements (each death brings one more of its
 // kind five seconds later, simple robot 3 coming back as simple robot 2)
 // must pay the score target in kills a player can make in the time budget.
-void check_rampage(const RampageWaves& w, const LevelTables& t) {
-    struct Row {
+void check_rampage(const LevelTables& t, const EnemyTables& kinds) {
+    struct Wave {
         const std::vector<int>* counts;
         const Kind* kind;
         const Kind* replacement;
     };
-    const Row rows[] = {{&w.simple1, &kSimple1, &kSimple1},
-                        {&w.simple2, &kSimple2, &kSimple2},
-                        {&w.simple3, &kSimple3, &kSimple2},
-                        {&w.mech1, &kMech1, &kMech1},
-                        {&w.mech2, &kMech2, &kMech2},
-                        {&w.mech3, &kMech3, &kMech3},
-                        {&w.dog, &kDog, &kDog},
-                        {&w.crocodile, &kCrocodile, &kCrocodile}};
-    for (const Row& r : rows)
-        if (r.counts->size() != LevelTables::kLevels)
-            throw std::logic_error(std::string("rampage counts of ") + r.kind->name + " need one entry a level");
+    std::vector<Wave> waves;
+    const std::string by = "a wave column of challenge_levels.csv";
+    for (const auto& [name, counts] : t.rampage_waves) {
+        const Kind& k = kinds.kind(name, by);
+        waves.push_back({&counts, &k, name == "SimpleRobot3" ? &kinds.kind("SimpleRobot2", by) : &k});
+    }
     for (std::size_t k = 0; k < LevelTables::kLevels; ++k) {
         int n = 0;
         double wave = 0, replaced = 0;
-        for (const Row& r : rows) {
-            const int c = (*r.counts)[k];
+        for (const Wave& w : waves) {
+            const int c = (*w.counts)[k];
             n += c;
-            wave += c * r.kind->points;
-            replaced += c * r.replacement->points;
+            wave += c * w.kind->points;
+            replaced += c * w.replacement->points;
         }
-        if (n == 0) throw std::logic_error("rampage level " + std::to_string(k + 1) + " spawns nobody");
         const double target = t.scores[k];
         const double kills = wave >= target ? n : n + std::ceil((target - wave) / (replaced / n));
         if (kills * kSecondsPerKill > t.time_total[k])
-            throw std::logic_error("rampage level " + std::to_string(k + 1) + " needs " + std::to_string(int(kills)) +
-                                   " kills for " + std::to_string(int(target)) + " points in " +
-                                   std::to_string(int(t.time_total[k])) + " s");
+            throw csv::Error("challenge_levels.csv, level " + std::to_string(k + 1) + ": the level needs " +
+                             std::to_string(int(kills)) + " kills for " + std::to_string(int(target)) +
+                             " points, more than a player makes in " + std::to_string(int(t.time_total[k])) +
+                             " s (one kill every " + std::to_string(int(kSecondsPerKill)) +
+                             " s); lower the score, raise the seconds or " + "send more or richer enemies");
     }
-}
-
-// The rhino-attack levels: the kinds the level's briefing shows (one, two or
-// three cards), each once, with escorts of the mech, the dog and the
-// crocodile; the total adds replacements on top of the opening wave.
-struct RhinoWaves {
-    std::vector<int> total, main_rhino, rhino_robot, smart_robot, mech3, dog, crocodile;
-};
-
-RhinoWaves rhino_waves() {
-    // The pictures on the briefing's cards by level, as enemyTemplates
-    // indices: 0 main rhino, 1 rhino robot, 2 smart robot, 3 mech, 4 dog,
-    // 5 crocodile. Level 25 has no cards of its own: a rhino robot and a dog.
-    const std::vector<std::vector<int>> cards = {
-        {0},    {1},       {0, 1},    {2},       {2, 0},    {3},       {3, 0},    {4, 2},    {5},       {4, 5},
-        {3, 1}, {5, 1, 0}, {3, 2, 1}, {4, 0, 5}, {1, 2, 5}, {0},       {1},       {0, 1},    {2},       {2, 1},
-        {3},    {3, 0},    {4, 2},    {5},       {1, 4},    {1, 4, 2}, {5, 1, 0}, {3, 2, 1}, {4, 0, 5}, {1, 2, 4}};
-    RhinoWaves w;
-    std::vector<std::vector<int>*> by_template = {&w.main_rhino, &w.rhino_robot, &w.smart_robot,
-                                                  &w.mech3,      &w.dog,         &w.crocodile};
-    for (int k = 0; k < LevelTables::kLevels; ++k) {
-        std::vector<int> counts(6, 0);
-        for (int c : cards[static_cast<std::size_t>(k)]) counts[static_cast<std::size_t>(c)] += 1;
-        // Escorts take turns: mech, dog, crocodile.
-        const int escorts = 1 + k / 6;
-        for (int e = 0; e < escorts; ++e) counts[static_cast<std::size_t>(3 + (k + e) % 3)] += 1;
-        int wave = 0;
-        for (std::size_t t = 0; t < 6; ++t) {
-            by_template[t]->push_back(counts[t]);
-            wave += counts[t];
-        }
-        // No clock runs here: any total is won once enough has been spawned
-        // and killed, and every kind comes back as itself.
-        if (wave == 0) throw std::logic_error("rhino-attack level " + std::to_string(k + 1) + " spawns nobody");
-        w.total.push_back(wave + 1 + k / 5);
-    }
-    return w;
 }
 
 // ---- Places ----
@@ -811,59 +572,75 @@ void flying_spawn(Node& robot) {
 
 }  // namespace
 
-void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const Player& player, const Hud& hud,
-                   Spawners& spawners) {
-    const Shared sh = shared_assets(assets, fx);
-    auto t = [&](const Kind& k) { return soldier(assets, sh, k); };
-    const std::string simple[] = {t(kSimple1), t(kSimple2), t(kSimple3)};
-    const std::string mechs[] = {t(kMech1), t(kMech2), t(kMech3)};
-    const std::string dog = t(kDog), crocodile = t(kCrocodile);
-    const std::string hunter = t(kRhinoHunter), horned = t(kHornedRhino), silver = t(kSilverRage);
+void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const EnemyTables& kinds,
+                   const Player& player, const Hud& hud, const Texts& labels, Spawners& spawners) {
+    const Shared sh = shared_assets(assets, fx, kinds);
+    std::map<std::string, std::string> templ;
+    for (const Kind& k : kinds.kinds) templ[k.name] = soldier(assets, sh, k);
     json drones = json::array();
-    for (const Drone& d : kDrones) drones.push_back(drone(assets, sh, d));
+    for (const Drone& d : kinds.drones) drones.push_back(drone(assets, sh, d));
+    // The templates the spawners' fields name, by kind.
+    auto t = [&](const std::string& name, const std::string& by) {
+        kinds.kind(name, by);
+        return templ.at(name);
+    };
+    auto waves = [](const std::map<std::string, std::vector<int>>& w, const std::string& name) {
+        json a = json::array();
+        for (int x : w.at(name)) a.push_back(x);
+        return a;
+    };
 
     // Both ground spawners draw from one set of points.
     Node& places = spawners.enemy_parent->parent()->child("SpawnPoints");
     const json points = refs(spawn_points(places));
 
-    const RampageWaves w = rampage_waves();
-    check_rampage(w, tables);
-    spawners.rhino_spawner->add("RampageModeSpawner", json{{"simpleRobotNo1", ints(w.simple1)},
-                                                           {"simpleRobotNo2", ints(w.simple2)},
-                                                           {"simpleRobotNo3", ints(w.simple3)},
-                                                           {"mechRobot1", ints(w.mech1)},
-                                                           {"mechRobot2", ints(w.mech2)},
-                                                           {"mechRobot3", ints(w.mech3)},
-                                                           {"dogNo", ints(w.dog)},
-                                                           {"crocodileNo", ints(w.crocodile)},
-                                                           {"simpleRobot", strings({simple[0], simple[1], simple[2]})},
-                                                           {"mechRobot", strings({mechs[0], mechs[1], mechs[2]})},
-                                                           {"dog", dog},
-                                                           {"crocodile", crocodile},
-                                                           {"SpawnPoints", points}});
+    check_rampage(tables, kinds);
+    const std::string rampage = "the challenge and time-limit spawner";
+    const auto& w = tables.rampage_waves;
+    spawners.rhino_spawner->add(
+        "RampageModeSpawner",
+        json{{"simpleRobotNo1", waves(w, "SimpleRobot1")},
+             {"simpleRobotNo2", waves(w, "SimpleRobot2")},
+             {"simpleRobotNo3", waves(w, "SimpleRobot3")},
+             {"mechRobot1", waves(w, "Mech1")},
+             {"mechRobot2", waves(w, "Mech2")},
+             {"mechRobot3", waves(w, "Mech3")},
+             {"dogNo", waves(w, "Dog")},
+             {"crocodileNo", waves(w, "Crocodile")},
+             {"simpleRobot",
+              strings({t("SimpleRobot1", rampage), t("SimpleRobot2", rampage), t("SimpleRobot3", rampage)})},
+             {"mechRobot", strings({t("Mech1", rampage), t("Mech2", rampage), t("Mech3", rampage)})},
+             {"dog", t("Dog", rampage)},
+             {"crocodile", t("Crocodile", rampage)},
+             {"SpawnPoints", points}});
 
     // The rhino-attack kill counter: the director shows it in those levels.
     Node& hud_group = *hud.kill_text->parent();
     Node& counter =
         ui::image(hud_group, "EnemiesCounter", ui::at({0, 1}, {250, -65}, {440, 70}), {0.08, 0.09, 0.12, 0.6}).off();
-    Node& counter_text =
-        ui::text(counter, "EnemiesText", ui::fill(10), "Enemies: 0 / 0", 40, {1, 1, 1, 1}, ui::MiddleLeft);
+    Node& counter_text = ui::text(counter, "EnemiesText", ui::fill(10), labels.text("enemies_counter"), 40,
+                                  {1, 1, 1, 1}, ui::MiddleLeft);
     Node* placeholder = spawners.enemies_object;
     spawners.enemies_object = &counter;
 
-    const RhinoWaves r = rhino_waves();
-    spawners.spawner_object->add("EnemySpawner",
-                                 json{{"totalEnemy", ints(r.total)},
-                                      {"mainFaceRhino", ints(r.main_rhino)},
-                                      {"rhinoRobot", ints(r.rhino_robot)},
-                                      {"smartRobot", ints(r.smart_robot)},
-                                      {"mech3", ints(r.mech3)},
-                                      {"dog", ints(r.dog)},
-                                      {"crocodile", ints(r.crocodile)},
-                                      {"enemyTemplates", strings({hunter, horned, silver, mechs[2], dog, crocodile})},
-                                      {"spawnPoints", points},
-                                      {"enemies", ref(counter_text)},
-                                      {"enemiesObject", ref(placeholder)}});
+    const std::string rhino = "the rhino-attack spawner";
+    const auto& r = tables.rhino_waves;
+    json total = json::array();
+    for (int x : tables.rhino_total) total.push_back(x);
+    spawners.spawner_object->add(
+        "EnemySpawner",
+        json{{"totalEnemy", total},
+             {"mainFaceRhino", waves(r, "RhinoHunter")},
+             {"rhinoRobot", waves(r, "HornedRhino")},
+             {"smartRobot", waves(r, "SilverRage")},
+             {"mech3", waves(r, "Mech3")},
+             {"dog", waves(r, "Dog")},
+             {"crocodile", waves(r, "Crocodile")},
+             {"enemyTemplates", strings({t("RhinoHunter", rhino), t("HornedRhino", rhino), t("SilverRage", rhino),
+                                         t("Mech3", rhino), t("Dog", rhino), t("Crocodile", rhino)})},
+             {"spawnPoints", points},
+             {"enemies", ref(counter_text)},
+             {"enemiesObject", ref(placeholder)}});
 
     // The drones beside a flying player, slotted under every robot (whichever
     // the minimap tracks).

@@ -1,25 +1,43 @@
 #pragma once
 // The pieces of the "_gamePlay" scene. Each builder adds its objects to the
 // scene and hands back the ones the director (and the other pieces) refer to.
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/gen_gameplay/animations.hpp"
 #include "tools/gen_gameplay/assets.hpp"
 #include "tools/gen_gameplay/effects.hpp"
+#include "tools/gen_gameplay/enemy_kinds.hpp"
 #include "tools/gen_gameplay/model.hpp"
+#include "tools/gen_gameplay/texts.hpp"
 
 namespace gen {
 
-// The level tables and briefing texts: designer data, 30 levels a mode.
+// The level tables and briefing texts: designer data, 30 levels a mode, read
+// from the data files under content/data/ (see content/README.md).
 struct LevelTables {
     static constexpr int kLevels = 30;
     std::vector<int> scores, enemies_amount, level_reward, level_diamonds, rhino_id, transf_id;
     std::vector<double> time_total;
     std::vector<std::string> targets_names, rampage_statement, city_destruction_obj, open_world_statements,
         rhino_statement;
+    // Opening waves by enemy kind name, one count a level: the challenge and
+    // time-limit levels' (rampage), and the rhino-attack levels' with their totals.
+    std::map<std::string, std::vector<int>> rampage_waves, rhino_waves;
+    std::vector<int> rhino_total;
+    // What the dragon burns in a city-destruction level: a target kind (none
+    // for a level without a layout of its own) and how far down the street the
+    // first group stands.
+    struct DragonPlan {
+        std::string target;
+        double first = 0;
+        int row = 0;  // its row in the data file, for messages
+    };
+    std::vector<DragonPlan> dragon_plans;
 };
-LevelTables level_tables();
+LevelTables level_tables(const std::filesystem::path& data);
 
 struct City {
     Node* root = nullptr;  // "/City": what stands in every level
@@ -133,7 +151,8 @@ struct Hud {
     Node *city_destruction = nullptr, *city_destruction_text = nullptr;
     Node *open_world = nullptr, *open_world_text = nullptr;
 };
-Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller);
+// `labels` are the texts of hud.json, as are the touch overlay's below.
+Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller, const Texts& labels);
 
 // The touch overlay "KivCanvas": robot, car and dragon control sets.
 struct Controls {
@@ -147,18 +166,19 @@ struct Controls {
     Node *dragon_main = nullptr, *robot_btn_dragon = nullptr;
 };
 Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
-                        const Player& player, const Cameras& cameras);
+                        const Player& player, const Cameras& cameras, const Texts& labels);
 // The dragon's control set on `kiv`, and the dragon's flight behaviours that show it.
-void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets);
+void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Texts& labels);
 
 // The city-destruction levels' targets, in the LevelManager's layouts.
-void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables, const Spawners& spawners);
+void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables, const EnemyTables& kinds,
+                            const Spawners& spawners);
 
 // The enemy templates, the spawners' tables and spawn points, the drones'
 // slots under the robots and the rhino-attack kill counter on the HUD (which
 // becomes the director's enemiesObject).
-void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const Player& player, const Hud& hud,
-                   Spawners& spawners);
+void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const EnemyTables& kinds,
+                   const Player& player, const Hud& hud, const Texts& labels, Spawners& spawners);
 
 // Everything the director's fields name.
 struct Wiring {
@@ -177,11 +197,12 @@ void wire_director(Node& controller, const Wiring& w);
 
 // The destructible city under "/City": containers, parked cars, civilians,
 // the buildings' hit counts, the coin counter, and the health of the cars.
-void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud);
+void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud,
+                 const Texts& labels);
 // The harbour canal along the north edge, where robots drown and cars sink, and the hazards.
 void build_water(Assets& assets, const City& city);
 
-// The whole run: the scene and its assets.
-void generate(Output& out);
+// The whole run: the scene and its assets, from the data files in `data`.
+void generate(Output& out, const std::filesystem::path& data);
 
 }  // namespace gen

@@ -6,10 +6,12 @@
 
 namespace gen {
 
-void generate(Output& out) {
+void generate(Output& out, const std::filesystem::path& data) {
+    const LevelTables tables = level_tables(data);
+    const EnemyTables kinds = enemy_tables(data);
+    const Texts labels = Texts::read(data / "hud.json");
     Assets assets(out);
     Scene scene;
-    const LevelTables tables = level_tables();
 
     // Scenario scripts set modeID, ID and carID here before the first frame runs.
     Node& carrier = scene.root("LevelID");
@@ -19,18 +21,18 @@ void generate(Output& out) {
 
     const Effects fx = build_effects(assets);
     const Animations anims = build_animations(assets);
-    Hud hud = build_hud(scene, assets, anims, controller);
+    Hud hud = build_hud(scene, assets, anims, controller, labels);
     const City city = build_city(scene, assets);
     const Player player =
         build_player(scene, assets, fx, anims, city, PlayerLinks{*hud.robot_slider, controller, main_camera});
     const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
-    const Controls controls = build_controls(scene, assets, anims, controller, player, cameras);
+    const Controls controls = build_controls(scene, assets, anims, controller, player, cameras, labels);
     Spawners spawners = build_spawners(scene);
-    build_city_destruction(assets, city, tables, spawners);
-    build_enemies(assets, fx, tables, player, hud, spawners);
+    build_city_destruction(assets, city, tables, kinds, spawners);
+    build_enemies(assets, fx, tables, kinds, player, hud, labels, spawners);
     const Audio audio = build_audio(scene, assets);
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
-    build_props(assets, fx, city, player, hud);
+    build_props(assets, fx, city, player, hud, labels);
     build_water(assets, city);
     // The first power fires the rocket pod of whichever robot is out (a put-away launcher does nothing).
     json pods = json::array();
@@ -54,6 +56,7 @@ void generate(Output& out) {
     scene.set_order({"LevelID", "GameController", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
                      "StartPoints", "Player", "MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas",
                      "KivCanvas", "PopupCanvas"});
+    labels.expect_all_used();
     out.json_file("scenes/_gamePlay.json", scene.to_json());
 }
 

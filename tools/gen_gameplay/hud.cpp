@@ -125,9 +125,9 @@ std::vector<Node*> card_slots(Node& card, const std::vector<std::string>& pictur
     return out;
 }
 
-void hud_counters(Node& hud, Hud& out, Assets& assets) {
+void hud_counters(Node& hud, Hud& out, Assets& assets, const Texts& labels) {
     Node& score = ui::image(hud, "Score", at({0, 1}, {250, -65}, {440, 70}), kPlate).off();
-    out.score_text = &ui::text(score, "ScoreText", fill(10), "Score: 0", 40, {1, 1, 1, 1}, ui::MiddleLeft);
+    out.score_text = &ui::text(score, "ScoreText", fill(10), labels.text("score"), 40, {1, 1, 1, 1}, ui::MiddleLeft);
     out.points_object = &score;
     Node& clock = ui::image(hud, "Clock", at({0, 1}, {190, -145}, {320, 60}), kPlate).off();
     out.time_text = &ui::text(clock, "TimeText", fill(10), "", 38, {1, 1, 1, 1}, ui::MiddleLeft);
@@ -158,18 +158,19 @@ Node& bar(Node& parent, const std::string& name, const std::string& caption, V2 
     return s;
 }
 
-void hud_bars(Node& hud, Hud& out, const Animations& anims) {
+void hud_bars(Node& hud, Hud& out, const Animations& anims, const Texts& labels) {
     Node& bars = group(hud, "Bars");
-    out.robot_slider = &bar(bars, "RobotBar", "ROBOT", {250, -210}, 800, {0.25, 0.85, 0.35, 1}, anims);
-    out.car_slider = &bar(bars, "CarBar", "CAR", {250, -260}, 1000, {0.95, 0.7, 0.2, 1}, anims);
-    out.dragon_slider = &bar(bars, "DragonBar", "DRAGON", {250, -310}, 800, {0.85, 0.3, 0.9, 1}, anims).off();
+    out.robot_slider = &bar(bars, "RobotBar", labels.text("robot_bar"), {250, -210}, 800, {0.25, 0.85, 0.35, 1}, anims);
+    out.car_slider = &bar(bars, "CarBar", labels.text("car_bar"), {250, -260}, 1000, {0.95, 0.7, 0.2, 1}, anims);
+    out.dragon_slider =
+        &bar(bars, "DragonBar", labels.text("dragon_bar"), {250, -310}, 800, {0.85, 0.3, 0.9, 1}, anims).off();
     // The dragon's bar is entry 2: the director shows it in the dragon form only.
     out.sliders = {out.robot_slider, out.car_slider, out.dragon_slider};
 }
 
 struct Attack {
     const char* name;
-    const char* caption;
+    const char* caption;  // its label in hud.json
     const char* op;  // the director's button operation; empty for the rocket pods (wired later)
     V2 pos;
     C4 color;
@@ -178,13 +179,13 @@ struct Attack {
 // The attack buttons, unlocked one a level: entry k comes with level k + 1.
 // The fireball and the first shocker share the cooldown of entry 4.
 const Attack kAttacks[] = {
-    {"Attack0Rockets", "ROCKETS", "", {-130, 380}, {0.2, 0.6, 0.9, 0.9}},
-    {"Attack1Missile", "MISSILE", "ShootMissileBtn", {-270, 380}, {0.75, 0.2, 0.15, 0.9}},
-    {"Attack2Ring", "RING", "ShootShockerBtn1", {-410, 380}, {0.15, 0.45, 0.8, 0.9}},
-    {"Attack3Bolt", "BOLT", "ShootShockerBtn2", {-550, 380}, {0.35, 0.2, 0.7, 0.9}},
-    {"Attack4FireBall", "FIRE BALL", "ShootFireBallBtn", {-130, 520}, {0.85, 0.4, 0.05, 0.9}},
-    {"Attack5Shocker", "SHOCK", "ShootShockerBtn", {-270, 520}, {0.1, 0.6, 0.75, 0.9}},
-    {"Attack6Meteor", "METEOR", "ShootShockerBtn3", {-410, 520}, {0.45, 0.25, 0.12, 0.9}},
+    {"Attack0Rockets", "attack_rockets", "", {-130, 380}, {0.2, 0.6, 0.9, 0.9}},
+    {"Attack1Missile", "attack_missile", "ShootMissileBtn", {-270, 380}, {0.75, 0.2, 0.15, 0.9}},
+    {"Attack2Ring", "attack_ring", "ShootShockerBtn1", {-410, 380}, {0.15, 0.45, 0.8, 0.9}},
+    {"Attack3Bolt", "attack_bolt", "ShootShockerBtn2", {-550, 380}, {0.35, 0.2, 0.7, 0.9}},
+    {"Attack4FireBall", "attack_fire_ball", "ShootFireBallBtn", {-130, 520}, {0.85, 0.4, 0.05, 0.9}},
+    {"Attack5Shocker", "attack_shocker", "ShootShockerBtn", {-270, 520}, {0.1, 0.6, 0.75, 0.9}},
+    {"Attack6Meteor", "attack_meteor", "ShootShockerBtn3", {-410, 520}, {0.45, 0.25, 0.12, 0.9}},
 };
 
 // Grey stand-ins where a power is still locked: pressing one tells in which
@@ -199,7 +200,7 @@ constexpr int kFirstLevelWithAllPowers = 9;
 
 const Locked kLocked[] = {{"JumpFake", 1}, {"MIssileFake", 3}, {"FireBallFake", 4}, {"ShockerFake", 5}};
 
-void hud_attacks(Node& hud, Hud& out, const Node& controller, const std::string& lock_sprite) {
+void hud_attacks(Node& hud, Hud& out, const Node& controller, const std::string& lock_sprite, const Texts& labels) {
     Node& attacks = group(hud, "RobotAttacks").off();
     out.robot_attacks = &attacks;
     out.reticle = &ui::image(attacks, "Reticle", at({0.5, 0.5}, {0, 40}, {56, 56}), {1, 1, 1, 0.8});
@@ -214,11 +215,11 @@ void hud_attacks(Node& hud, Hud& out, const Node& controller, const std::string&
     for (const auto& a : kAttacks) {
         Node* b = nullptr;
         if (*a.op) {
-            b = &ui::button(attacks, a.name, at({1, 0}, a.pos, {124, 124}), a.color, a.caption,
+            b = &ui::button(attacks, a.name, at({1, 0}, a.pos, {124, 124}), a.color, labels.text(a.caption),
                             json::array({binding(controller, "mycontroller", a.op)}), 24);
         } else {
             b = &ui::image(attacks, a.name, at({1, 0}, a.pos, {124, 124}), a.color);
-            ui::text(*b, "Label", fill(6), a.caption, 24);
+            ui::text(*b, "Label", fill(6), labels.text(a.caption), 24);
         }
         out.real_buttons.push_back(&b->off());
     }
@@ -237,7 +238,7 @@ void hud_attacks(Node& hud, Hud& out, const Node& controller, const std::string&
 }
 
 void hud_misc(Node& hud, Hud& out, const Node& controller, const Animations& anims, const std::string& hand_sprite,
-              const std::vector<std::string>& powers) {
+              const std::vector<std::string>& powers, const Texts& labels) {
     Node& map = ui::image(hud, "MiniMap", at({1, 1}, {-180, -270}, {300, 300}), {0.05, 0.08, 0.1, 0.7});
     out.mini_map = &map;  // the MiniMap itself is added once the robots exist (it tracks one)
     ui::image(map, "Player", at({0.5, 0.5}, {0, 0}, {18, 18}), {1, 1, 1, 1});
@@ -246,20 +247,21 @@ void hud_misc(Node& hud, Hud& out, const Node& controller, const Animations& ani
                          .off();
     ui::button(hud, "InfoBtn", at({1, 1}, {-510, -65}, {90, 90}), {0.2, 0.2, 0.25, 0.9}, "i",
                json::array({binding(controller, "mycontroller", "OnInfoPannel")}), 44);
-    out.car_extras = &ui::text(hud, "CarExtras", at({0.5, 0}, {0, 40}, {900, 50}), "Grab the blue cans for nitrous", 30,
+    out.car_extras = &ui::text(hud, "CarExtras", at({0.5, 0}, {0, 40}, {900, 50}), labels.text("nitrous_hint"), 30,
                                {0.6, 0.85, 1, 1})
                           .off();
     out.score_anim = &ui::text(hud, "ScoreAnim", at({0.5, 0.5}, {0, 260}, {400, 90}), "0", 70, kGold).off();
     out.hand = &ui::image(hud, "Hand", at({1, 0}, {-170, 300}, {110, 110}), {1, 1, 1, 1}, hand_sprite).off();
-    out.diamond_message =
-        &ui::text(hud, "GemPickup", at({0.5, 0.5}, {0, 160}, {700, 70}), "Gem collected!", 48, {0.5, 0.95, 1, 1}).off();
+    out.diamond_message = &ui::text(hud, "GemPickup", at({0.5, 0.5}, {0, 160}, {700, 70}), labels.text("gem_pickup"),
+                                    48, {0.5, 0.95, 1, 1})
+                               .off();
     Node& notice = ui::image(hud, "PowerPanel", at({0.5, 0.5}, {0, 330}, {700, 110}), kPanel).off();
     notice.add("Animation", json{{"clips", json::array({anims.power_notice})}, {"play_automatically", false}});
     out.power_text = &ui::text(notice, "PowerText", fill(10), "", 44, kGold);
     out.power_panel = &notice;
     Node& popup = ui::image(hud, "NewPower", at({0.5, 0.5}, {0, 60}, {460, 460}), kPanel).off();
     popup.add("Animation", json{{"clip", anims.pop_in}, {"play_automatically", true}});
-    ui::text(popup, "Title", at({0.5, 1}, {0, -50}, {420, 70}), "NEW POWER!", 50, kGold);
+    ui::text(popup, "Title", at({0.5, 1}, {0, -50}, {420, 70}), labels.text("new_power"), 50, kGold);
     out.power_img = &ui::image(popup, "PowerImg", at({0.5, 0.5}, {0, -30}, {260, 260}), {1, 1, 1, 1}, powers[0]);
     out.new_power = &popup;
     Node& drowning = ui::image(hud, "Drowning", at({0.5, 0}, {0, 140}, {500, 34}), kPlate).off();
@@ -271,16 +273,16 @@ void hud_misc(Node& hud, Hud& out, const Node& controller, const Animations& ani
 
 // The rhino-attack briefings: one, two or three boss cards.
 void rhino_panels(Node& briefing, Hud& out, const Node& controller, const Animations& anims,
-                  const std::vector<std::string>& faces) {
+                  const std::vector<std::string>& faces, const Texts& labels) {
     {
-        Node& p = panel(briefing, "Rhino1", {1200, 700}, "BOSS INCOMING").off();
+        Node& p = panel(briefing, "Rhino1", {1200, 700}, labels.text("rhino1_title")).off();
         out.rhino_one_imgs = card_slots(p, faces, {-300, -330}, 340);
         out.enemy_name = &ui::text(p, "EnemyName", at({0.5, 1}, {230, -200}, {620, 70}), "", 44, kGold);
         out.rhino_text = &ui::text(p, "RhinoText", at({0.5, 1}, {230, -380}, {620, 260}), "", 34);
         out.rhino.push_back(&p);
     }
     {
-        Node& p = panel(briefing, "Rhino2", {1500, 760}, "TWO BOSSES INCOMING").off();
+        Node& p = panel(briefing, "Rhino2", {1500, 760}, labels.text("rhino2_title")).off();
         for (int k = 0; k < 2; ++k) {
             double x = k == 0 ? -360 : 360;
             Node& card = ui::image(p, k == 0 ? "CardA" : "CardB", at({0.5, 0.5}, {x, -50}, {660, 580}), kPlate);
@@ -292,7 +294,7 @@ void rhino_panels(Node& briefing, Hud& out, const Node& controller, const Animat
         out.rhino.push_back(&p);
     }
     {
-        Node& p = panel(briefing, "Rhino3", {1800, 800}, "THREE BOSSES INCOMING").off();
+        Node& p = panel(briefing, "Rhino3", {1800, 800}, labels.text("rhino3_title")).off();
         for (int k = 0; k < 3; ++k) {
             Node& card = ui::image(p, "Card" + std::to_string(k + 1),
                                    at({0.5, 0.5}, {(k - 1) * 580.0, -50}, {540, 620}), kPlate);
@@ -311,55 +313,57 @@ void rhino_panels(Node& briefing, Hud& out, const Node& controller, const Animat
     taunt.add("Animation", json{{"clips", json::array({anims.hide})}, {"play_automatically", false}});
     json skip_click = play_bindings(controller);
     skip_click.push_back(binding(taunt, "Animation", "Play", anims.hide));
-    out.skip = &ui::button(taunt, "Skip", at({1, 0.5}, {140, 0}, {220, 90}), kPlay, "SKIP", skip_click, 40).off();
+    out.skip =
+        &ui::button(taunt, "Skip", at({1, 0.5}, {140, 0}, {220, 90}), kPlay, labels.text("skip"), skip_click, 40).off();
     out.rhino_statement_text = &taunt;
 }
 
 void briefings(Node& canvas, Hud& out, const Node& controller, const Animations& anims,
-               const std::vector<std::string>& faces) {
+               const std::vector<std::string>& faces, const Texts& labels) {
     Node& briefing = group(canvas, "Briefing");
     {
-        Node& p = panel(briefing, "Rampage", {1200, 620}, "MISSION").off();
+        Node& p = panel(briefing, "Rampage", {1200, 620}, labels.text("rampage_title")).off();
         out.rampage_text = &ui::text(p, "RampageText", at({0.5, 0.5}, {0, 20}, {1080, 300}), "", 42);
-        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, "PLAY", play_bindings(controller), 44);
+        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("play"), play_bindings(controller),
+                   44);
         out.rampage = &p;
     }
-    rhino_panels(briefing, out, controller, anims, faces);
+    rhino_panels(briefing, out, controller, anims, faces, labels);
     {
-        Node& p = panel(briefing, "CityDestruction", {1200, 620}, "CITY DESTRUCTION").off();
+        Node& p = panel(briefing, "CityDestruction", {1200, 620}, labels.text("city_destruction_title")).off();
         out.city_destruction_text = &ui::text(p, "Objective", at({0.5, 0.5}, {0, 20}, {1080, 300}), "", 42);
-        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, "PLAY", play_bindings(controller), 44);
+        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("play"), play_bindings(controller),
+                   44);
         out.city_destruction = &p;
     }
     {
-        Node& p = panel(briefing, "OpenWorld", {1300, 640}, "OPEN WORLD").off();
+        Node& p = panel(briefing, "OpenWorld", {1300, 640}, labels.text("open_world_title")).off();
         out.open_world_text = &ui::text(p, "Welcome", at({0.5, 0.5}, {0, 20}, {1180, 320}), "", 40);
-        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, "EXPLORE", play_bindings(controller), 40);
+        ui::button(p, "Play", at({0.5, 0}, {0, 90}, {300, 100}), kPlay, labels.text("explore"),
+                   play_bindings(controller), 40);
         out.open_world = &p;
     }
 }
 
-void panels(Node& canvas, Hud& out, const Node& controller) {
+void panels(Node& canvas, Hud& out, const Node& controller, const Texts& labels) {
     Node& panels = group(canvas, "Panels");
-    Node& info = panel(panels, "InfoPanel", {900, 420}, "HOW TO PLAY").off();
-    ui::text(info, "Text", at({0.5, 0.5}, {0, -30}, {820, 260}),
-             "Move with the left stick, look with the right half of the screen. Fire, jump and use your powers "
-             "with the buttons; the car button turns you into a car.",
-             32);
+    Node& info = panel(panels, "InfoPanel", {900, 420}, labels.text("how_to_play_title")).off();
+    ui::text(info, "Text", at({0.5, 0.5}, {0, -30}, {820, 260}), labels.text("how_to_play"), 32);
     out.info_panel = &info;
-    out.mission_completed = &panel(panels, "MissionCompleted", {900, 300}, "MISSION COMPLETE").off();
+    out.mission_completed = &panel(panels, "MissionCompleted", {900, 300}, labels.text("mission_complete_title")).off();
     out.victory_tag =
-        &ui::text(panels, "VictoryTag", at({0.5, 0.5}, {0, 200}, {1200, 160}), "VICTORY!", 120, kGold).off();
-    Node& ow = panel(panels, "OpenWorldComplete", {1000, 460}, "MISSION ACCOMPLISHED").off();
-    ui::text(ow, "Text", at({0.5, 0.5}, {0, -20}, {900, 200}), "The city is a little safer. Your reward is on its way.",
-             36);
+        &ui::text(panels, "VictoryTag", at({0.5, 0.5}, {0, 200}, {1200, 160}), labels.text("victory"), 120, kGold)
+             .off();
+    Node& ow = panel(panels, "OpenWorldComplete", {1000, 460}, labels.text("open_world_complete_title")).off();
+    ui::text(ow, "Text", at({0.5, 0.5}, {0, -20}, {900, 200}), labels.text("open_world_complete"), 36);
     out.complete_open_world = &ow;
     out.start_mission =
-        &ui::text(panels, "StartMission", at({0.5, 0.5}, {0, 0}, {1000, 120}), "MISSION START", 80, kGold).off();
-    Node& stats = panel(panels, "Stats", {800, 520}, "STATISTICS").off();
+        &ui::text(panels, "StartMission", at({0.5, 0.5}, {0, 0}, {1000, 120}), labels.text("mission_start"), 80, kGold)
+             .off();
+    Node& stats = panel(panels, "Stats", {800, 520}, labels.text("stats_title")).off();
     out.total_text = &ui::text(stats, "Total", at({0.5, 0.5}, {0, 60}, {700, 70}), "", 40);
     out.name_text = &ui::text(stats, "Name", at({0.5, 0.5}, {0, -30}, {700, 70}), "", 40);
-    ui::button(stats, "Close", at({0.5, 0}, {0, 70}, {260, 90}), kPlay, "CLOSE",
+    ui::button(stats, "Close", at({0.5, 0}, {0, 70}, {260, 90}), kPlay, labels.text("close"),
                json::array({binding(controller, "mycontroller", "_gameStatsDisable")}), 38);
     out.stats = &stats;
     // Shown when a level ends with the car out: a clear blocker over the
@@ -368,12 +372,14 @@ void panels(Node& canvas, Hud& out, const Node& controller) {
 
     // The popup frame and its two pages; the failure page's parent is the frame.
     Node& popup = ui::image(canvas, "Popup", fill(), {0, 0, 0, 0.6}).off();
-    Node& failed = panel(popup, "Failed", {900, 520}, "LEVEL FAILED").off();
-    ui::button(failed, "Retry", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, "RETRY", json::array(), 40);
-    ui::button(failed, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, "MENU", json::array(), 40);
-    Node& pause = panel(popup, "Pause", {900, 520}, "PAUSED").off();
-    ui::button(pause, "Resume", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, "RESUME", json::array(), 40);
-    ui::button(pause, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, "MENU", json::array(), 40);
+    Node& failed = panel(popup, "Failed", {900, 520}, labels.text("failed_title")).off();
+    ui::button(failed, "Retry", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, labels.text("retry"), json::array(), 40);
+    ui::button(failed, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"),
+               json::array(), 40);
+    Node& pause = panel(popup, "Pause", {900, 520}, labels.text("pause_title")).off();
+    ui::button(pause, "Resume", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, labels.text("resume"), json::array(), 40);
+    ui::button(pause, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"),
+               json::array(), 40);
     out.popup = &popup;
     out.failed = &failed;
     out.pause = &pause;
@@ -381,7 +387,7 @@ void panels(Node& canvas, Hud& out, const Node& controller) {
 
 }  // namespace
 
-Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller) {
+Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller, const Texts& labels) {
     Hud out;
     out.power_sprites = power_sprites(assets);
     out.enemy_sprites = enemy_sprites(assets);
@@ -401,16 +407,16 @@ Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node&
     canvas.add("Canvas", json{{"reference_resolution", vec(V2{1920, 1080})}, {"match", 0.5}, {"sorting_order", 0}});
     out.canvas = &canvas;
     Node& hud = group(canvas, "HUD");
-    hud_counters(hud, out, assets);
-    hud_bars(hud, out, anims);
-    hud_attacks(hud, out, controller, lock);
-    hud_misc(hud, out, controller, anims, hand, out.power_sprites);
+    hud_counters(hud, out, assets, labels);
+    hud_bars(hud, out, anims, labels);
+    hud_attacks(hud, out, controller, lock, labels);
+    hud_misc(hud, out, controller, anims, hand, out.power_sprites, labels);
 
     // Above the touch overlay, so its controls never take a briefing's press.
     Node& top = scene.root("PopupCanvas");
     top.add("Canvas", json{{"reference_resolution", vec(V2{1920, 1080})}, {"match", 0.5}, {"sorting_order", 2}});
-    briefings(top, out, controller, anims, out.enemy_sprites);
-    panels(top, out, controller);
+    briefings(top, out, controller, anims, out.enemy_sprites, labels);
+    panels(top, out, controller, labels);
     return out;
 }
 

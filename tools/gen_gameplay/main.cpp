@@ -1,24 +1,37 @@
-// gen-gameplay CONTENT_DIR: writes the gameplay scene "_gamePlay" and the
-// templates and assets it uses into the content folder. The output depends
-// on nothing but this program, so regenerating is one build step and the
-// content check test can compare a fresh run with the committed files.
+// gen-gameplay [--data DATA_DIR] CONTENT_DIR: writes the gameplay scene
+// "_gamePlay" and the templates and assets it uses into the content folder,
+// from the designer's data files in DATA_DIR (CONTENT_DIR/data unless given).
+// The output depends on nothing but this program and those files, so
+// regenerating is one build step and the content check test can compare a
+// fresh run in a scratch folder with the committed files.
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "tools/gen_gameplay/gameplay.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: gen-gameplay CONTENT_DIR\n";
+    namespace fs = std::filesystem;
+    fs::path root, data;
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        if (a == "--data" && k + 1 < argc)
+            data = argv[++k];
+        else if (root.empty() && !a.starts_with("--"))
+            root = a;
+        else
+            root.clear(), k = argc;
+    }
+    if (root.empty()) {
+        std::cerr << "usage: gen-gameplay [--data DATA_DIR] CONTENT_DIR\n";
         return 2;
     }
-    namespace fs = std::filesystem;
-    const fs::path root = argv[1];
+    if (data.empty()) data = root / "data";
     try {
         gen::Output out;
-        gen::generate(out);
+        gen::generate(out, data);
         for (const auto& [rel, bytes] : out.files()) {
             fs::path file = root / rel;
             fs::create_directories(file.parent_path());

@@ -69,7 +69,7 @@ struct HudLinks {
     Node* coins = nullptr;  // the coin counter's text
 };
 
-HudLinks coin_counter(Assets& assets, const Hud& hud) {
+HudLinks coin_counter(Assets& assets, const Hud& hud, const Texts& labels) {
     Node& group = *hud.points_object->parent();  // "/Canvas/HUD"
     Node& plate = ui::image(group, "Coins", at({1, 1}, {-470, -150}, {240, 60}), kPlate);
     std::string coin = assets.sprite("Coin", 32, 32, [](double x, double y) -> C4 {
@@ -93,7 +93,7 @@ HudLinks coin_counter(Assets& assets, const Hud& hud) {
 
     // Shown for a moment when a civilian is hurt; the civilians find it by its tag.
     Node& dont = ui::element(group, "DontHurt", at({0.5, 0.5}, {0, 200}, {900, 80})).tagged("DontHurt");
-    Node& warning = ui::text(dont, "Warning", fill(), "Don't hurt the citizens!", 52, {1, 0.4, 0.3, 1}).off();
+    Node& warning = ui::text(dont, "Warning", fill(), labels.text("citizens_warning"), 52, {1, 0.4, 0.3, 1}).off();
     warning.add("disableThis");
     return {&text};
 }
@@ -476,8 +476,9 @@ void car_health(const Player& player, const Hud& hud, const Effects& fx) {
 
 }  // namespace
 
-void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud) {
-    const HudLinks links = coin_counter(assets, hud);
+void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud,
+                 const Texts& labels) {
+    const HudLinks links = coin_counter(assets, hud, labels);
     stat_bars(hud);
     car_health(player, hud, fx);
 

@@ -1,88 +1,107 @@
-// The level tables and briefing texts: 30 levels, a progression that starts
-// gentle and ends with long, crowded fights.
-#include <stdexcept>
+// The level tables and briefing texts, read from the designer's files:
+// levels.csv (every mode), challenge_levels.csv (challenge and time-limit),
+// rhino_attack_levels.csv, city_destruction_levels.csv and briefings.json.
+#include <string>
 
+#include "tools/gen_gameplay/csv.hpp"
 #include "tools/gen_gameplay/gameplay.hpp"
+#include "tools/gen_gameplay/texts.hpp"
 
 namespace gen {
 
 namespace {
 
-// Where each challenge and time-limit level takes place, for its briefing.
-const char* const kDistricts[] = {
-    "the Old Market",    "Harbour Row",        "the Glass Quarter", "Foundry Lane",     "Neon Square",
-    "the Rail Yards",    "Skyline Avenue",     "the Canal Docks",   "Copper Hill",      "the Power Plant",
-    "Station Plaza",     "the Tower Mile",     "Ironworks Bridge",  "the Night Bazaar", "Central Park",
-    "the Freight Depot", "Mirror Heights",     "the Dam Road",      "Chrome Boulevard", "the Old Fort",
-    "Signal Hill",       "the Warehouse Belt", "Sunset Strip",      "the Reactor Ring", "Bay Bridge",
-    "the Capitol",       "Storm Point",        "the Mech Foundry",  "Zenith Tower",     "the City Core"};
+// The kinds each spawner fills its waves with, as the columns name them.
+const std::vector<std::string> kRampageKinds = {"SimpleRobot1", "SimpleRobot2", "SimpleRobot3", "Mech1",
+                                                "Mech2",        "Mech3",        "Dog",          "Crocodile"};
+const std::vector<std::string> kRhinoKinds = {"RhinoHunter", "HornedRhino", "SilverRage", "Mech3", "Dog", "Crocodile"};
+// The dragon's targets the city can build a model of.
+const std::initializer_list<std::string_view> kDragonTargets = {"", "Tank", "Tower", "Giant", "Rhino"};
 
-// Read only by city destruction; the first ten name what the dragon burns in its levels.
-const char* const kTargetNames[] = {"Tanks",          "Watch towers", "Tanks",         "Rock giants", "Rhino bots",
-                                    "Watch towers",   "Tanks",        "Watch towers",  "Rock giants", "Tanks",
-                                    "Rhino bots",     "Guard bots", "Drones",        "Dog bots",   "Tanks",
-                                    "Crocodile bots", "Rhino bots", "Drones",        "Guard bots", "Walltrom bots",
-                                    "Tanks",          "Dog bots",   "Rhino bots",    "Drones",     "Crocodile bots",
-                                    "Guard bots",     "Tanks",      "Walltrom bots", "Rhino bots", "Boss bots"};
+// A level table: one row a level, numbered 1, 2, 3... in its "level" column.
+csv::Table level_file(const std::filesystem::path& file, std::vector<std::string> columns) {
+    columns.insert(columns.begin(), "level");
+    csv::Table t = csv::Table::read(file, columns);
+    t.expect_rows(LevelTables::kLevels, "a level");
+    t.expect_numbered("level");
+    return t;
+}
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Generous bounds: they catch a slipped digit, not a design choice.
+constexpr int kMaxCount = 50;
+constexpr int kMaxScore = 1000000;
 
 }  // namespace
 
-LevelTables level_tables() {
+LevelTables level_tables(const std::filesystem::path& data) {
     LevelTables t;
-    t.scores = {300,  400,  500,  650,  800,  950,  1100, 1300, 1500, 1700, 1900, 2100, 2350, 2600, 2850,
-                3100, 3400, 3700, 4000, 4300, 4600, 5000, 5400, 5800, 6200, 6600, 7000, 7500, 8000, 8500};
-    // City destruction's kill targets: a dragon burns one big target at a time.
-    t.enemies_amount = {3,  4,  4,  4,  5,  5,  6,  6,  7,  8,  15, 16, 17, 18, 19,
-                        20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 34, 36, 40};
-    // Seconds: the time budget grows a little slower than the score target.
-    t.time_total = {120, 120, 130, 135, 140, 150, 155, 160, 170, 175, 180, 190, 195, 200, 210,
-                    215, 220, 230, 235, 240, 250, 255, 260, 270, 275, 280, 285, 290, 295, 300};
-    for (int k = 0; k < LevelTables::kLevels; ++k) {
-        t.level_reward.push_back(100 + 50 * k);
-        t.level_diamonds.push_back(1 + k / 3);
+    std::vector<std::string> districts;
+    const csv::Table levels = level_file(data / "levels.csv", {"district", "coins", "gems", "start"});
+    for (const csv::Row& r : levels.rows()) {
+        districts.push_back(r.text("district"));
+        t.level_reward.push_back(r.whole("coins", 0, kMaxScore));
+        t.level_diamonds.push_back(r.whole("gems", 0, 10000));
+        t.transf_id.push_back(r.choice("start", {"robot", "car"}) == "car" ? 1 : 0);
     }
-    // Which rhino-attack briefing each level shows: one, two or three enemies.
-    t.rhino_id = {0, 0, 1, 0, 1, 0, 1, 1, 0, 1, 1, 2, 2, 2, 2, 0, 0, 1, 0, 1, 0, 1, 1, 0, 1, 2, 2, 2, 2, 2};
-    // Most levels start on foot; every fifth starts behind the wheel.
-    for (int k = 0; k < LevelTables::kLevels; ++k) t.transf_id.push_back(k % 5 == 4 ? 1 : 0);
 
-    for (int k = 0; k < LevelTables::kLevels; ++k) {
-        const std::string where = kDistricts[k];
-        const std::string score = std::to_string(t.scores[static_cast<std::size_t>(k)]);
-        t.targets_names.push_back(kTargetNames[k]);
-        t.rampage_statement.push_back("Enemy machines have taken " + where + ". Smash them and score " + score +
-                                      " points to drive them out.");
-        t.city_destruction_obj.push_back("As the dragon, burn through " + where + ": destroy " +
-                                         std::to_string(t.enemies_amount[static_cast<std::size_t>(k)]) + " " +
-                                         kTargetNames[k] + ".");
+    const Texts briefings = Texts::read(data / "briefings.json");
+    const csv::Table challenge = level_file(data / "challenge_levels.csv", with({"score", "seconds"}, kRampageKinds));
+    for (const csv::Row& r : challenge.rows()) {
+        t.scores.push_back(r.whole("score", 1, kMaxScore));
+        t.time_total.push_back(r.number("seconds", 1, 3600));
+        int n = 0;
+        for (const auto& kind : kRampageKinds) {
+            t.rampage_waves[kind].push_back(r.whole(kind, 0, kMaxCount));
+            n += t.rampage_waves[kind].back();
+        }
+        if (n == 0) r.fail(kRampageKinds.back(), "the level spawns nobody: every count of its row is 0");
+        const std::size_t k = t.scores.size() - 1;
+        t.rampage_statement.push_back(
+            briefings.fill("rampage", {{"district", districts[k]}, {"score", std::to_string(t.scores[k])}}));
     }
-    t.open_world_statements = {"Find the burger cart by the central park and take it for a spin.",
-                               "Collect three nitrous cans on the avenues.",
-                               "Drive to the harbour before the clock runs out.",
-                               "Clear the enemy drones above the glass quarter.",
-                               "Deliver the patient to the hospital on foot.",
-                               "Reach the top of the tallest tower.",
-                               "Destroy the enemy convoy on the ring road.",
-                               "Buy a coffee at the kiosk near the station.",
-                               "Escort the Toyota to the bridge.",
-                               "Wreck five enemy cars with rockets.",
-                               "Find the hidden gem in the old market.",
-                               "Defeat the rhino boss at the city core."};
-    t.rhino_statement = {"You call that armour? I have eaten tougher cans for breakfast!",
-                         "This city belongs to the herd now, little robot.",
-                         "Run while your bolts are still tight!",
-                         "My horns have flattened better machines than you.",
-                         "Every street you walk is already mine.",
-                         "Come closer. I want to hear you crunch."};
 
-    auto check = [](std::size_t n, const char* table) {
-        if (n != LevelTables::kLevels) throw std::logic_error(std::string(table) + " needs one entry a level");
-    };
-    check(t.scores.size(), "scores");
-    check(t.enemies_amount.size(), "EnemiesAmount");
-    check(t.time_total.size(), "timeTotal");
-    check(t.rhino_id.size(), "rhinoId");
-    check(t.targets_names.size(), "targetsNames");
+    const csv::Table rhino = level_file(data / "rhino_attack_levels.csv", with({"bosses", "total"}, kRhinoKinds));
+    for (const csv::Row& r : rhino.rows()) {
+        t.rhino_id.push_back(r.whole("bosses", 1, 3) - 1);
+        int wave = 0;
+        for (const auto& kind : kRhinoKinds) {
+            t.rhino_waves[kind].push_back(r.whole(kind, 0, kMaxCount));
+            wave += t.rhino_waves[kind].back();
+        }
+        if (wave == 0) r.fail(kRhinoKinds.back(), "the level spawns nobody: every count of its row is 0");
+        // The level is won when the total has been killed; a total below the
+        // opening wave would leave enemies standing after the win.
+        t.rhino_total.push_back(r.whole("total", wave, 10 * kMaxCount));
+    }
+
+    const csv::Table dragon =
+        level_file(data / "city_destruction_levels.csv", {"kills", "targets_name", "target", "first"});
+    for (const csv::Row& r : dragon.rows()) {
+        t.enemies_amount.push_back(r.whole("kills", 1, kMaxCount));
+        t.targets_names.push_back(r.text("targets_name"));
+        LevelTables::DragonPlan plan;
+        plan.row = r.row();
+        plan.target = r.choice("target", kDragonTargets);
+        if (!plan.target.empty())
+            plan.first = r.number("first", 10, 200);
+        else if (!r.empty("first"))
+            r.fail("first", "a level with no target has no first distance; leave it empty");
+        t.dragon_plans.push_back(plan);
+        const std::size_t k = t.enemies_amount.size() - 1;
+        t.city_destruction_obj.push_back(
+            briefings.fill("city_destruction", {{"district", districts[k]},
+                                                {"kills", std::to_string(t.enemies_amount[k])},
+                                                {"targets_name", t.targets_names[k]}}));
+    }
+
+    t.open_world_statements = briefings.list("open_world_missions");
+    t.rhino_statement = briefings.list("rhino_taunts");
+    briefings.expect_all_used();
     return t;
 }
 
