@@ -195,9 +195,11 @@ bool shows_windows(const char* video_driver) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, const std::filesystem::path& default_content) {
+int run(const std::vector<std::string>& args, const std::filesystem::path& default_content,
+        std::function<std::string(const Selection&)> check_selection) {
     LaunchOptions options;
     options.content = default_content;
+    options.check_selection = std::move(check_selection);
     if (int status = parse_launch_args(args, options, std::cout, std::cerr); status >= 0) return status;
     const bool screenshot = !options.screenshot.empty();
 
@@ -275,7 +277,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
     if (std::string err = session->open_first_scene(); !err.empty()) {
         std::cerr << "mechcity: " << err << "\n";
         world.system<engine::AudioSystem>().set_mixer(nullptr);
-        return kExitFailure;
+        return session->selection_refused() ? kExitUsage : kExitFailure;
     }
 
     const std::string gl_line = std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +

@@ -10,6 +10,7 @@
 // --frames alone runs that many frames in the window and exits.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ struct LaunchOptions {
     std::uint64_t seed = 0;       // 0: seeded from the clock (fixed in screenshot runs)
     bool gles = false;            // ask for an OpenGL ES 3.0 context (what mobile gets)
     bool inspector = false;       // open the inspector at start
+    // The program's check of --mode/--level/--robot against the first scene,
+    // run once it is loaded: an error text refuses the selection (exit 2).
+    std::function<std::string(const Selection&)> check_selection;
 };
 
 // Exit statuses.

@@ -65,6 +65,12 @@ std::string Session::open_first_scene() {
     }
     std::string error = world_->load_scene_now(name);
     if (!error.empty()) return error;
+    if (!options_.selection.empty() && options_.check_selection) {
+        if (std::string refused = options_.check_selection(options_.selection); !refused.empty()) {
+            selection_refused_ = true;
+            return refused;
+        }
+    }
     if (!options_.selection.empty() && !apply_selection(options_.selection))
         world_->log().write(engine::LogLevel::Info,
                             "selection: no LevelID.instance in this scene; --mode/--level/--robot not applied", 0);

@@ -31,12 +31,15 @@ public:
     // Loads --scene, or build index 0 without one, then hands the selection
     // over. Returns an error text, empty on success.
     std::string open_first_scene();
+    // Whether open_first_scene failed because the selection was out of range.
+    [[nodiscard]] bool selection_refused() const { return selection_refused_; }
 
 private:
     LaunchOptions options_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::World> world_;
+    bool selection_refused_ = false;
 };
 
 // Puts the selection on the game's selection carrier, LevelID.instance

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "frontend/app.hpp"
+#include "frontend/cli.hpp"
+#include "game/director/selection_range.hpp"
 #include "game/game_types.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 
@@ -15,5 +17,7 @@ int main(int argc, char** argv) {
     game::register_game_types();
     fixture::register_fixture_types();
     std::vector<std::string> args(argv + 1, argv + argc);
-    return frontend::run(args, MECHCITY_CONTENT_DIR);
+    return frontend::run(args, MECHCITY_CONTENT_DIR, [](const frontend::Selection& s) {
+        return game::selection_range_error(s.mode, s.level, s.robot);
+    });
 }
