@@ -35,6 +35,18 @@ void Behaviour::invoke_repeating(std::string_view op, double delay, double inter
         world().scheduler().invoke(*this, *info, intern(op), delay, std::max(0.0, interval));
 }
 
+void Behaviour::invoke_real(std::string_view op, double delay) {
+    if (is_destroyed()) return;
+    if (const OpInfo* info = find_op(*this, op))
+        world().scheduler().invoke(*this, *info, intern(op), delay, -1, /*real_time=*/true);
+}
+
+void Behaviour::invoke_repeating_real(std::string_view op, double delay, double interval) {
+    if (is_destroyed()) return;
+    if (const OpInfo* info = find_op(*this, op))
+        world().scheduler().invoke(*this, *info, intern(op), delay, std::max(0.0, interval), /*real_time=*/true);
+}
+
 void Behaviour::cancel_invoke(std::string_view op) {
     if (NameId id = find_name(op)) world().scheduler().cancel(*this, id);
 }

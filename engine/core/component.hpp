@@ -88,6 +88,10 @@ public:
     // while the object is inactive and end with the behaviour.
     void invoke(std::string_view op, double delay);
     void invoke_repeating(std::string_view op, double delay, double interval);
+    // The same on real time: they fire while the time scale is 0, as pause
+    // and reward screens need. Cancelled and queried by name like the others.
+    void invoke_real(std::string_view op, double delay);
+    void invoke_repeating_real(std::string_view op, double delay, double interval);
     void cancel_invoke(std::string_view op);
     void cancel_invoke();
     [[nodiscard]] bool is_invoking(std::string_view op) const;

@@ -704,10 +704,13 @@ std::string World::load_scene_now(const std::string& name) {
 }
 
 std::string World::swap_scene(const std::string& name, const std::shared_ptr<void>& prepared) {
-    // The old scene goes first (its destroyed moments run), survivors stay.
-    for (auto* r : std::vector<GameObject*>(roots_))
-        if (!r->survives_) destroy(*r);
-    free_destroyed();
+    // The new scene is built completely before the old one goes, without a
+    // moment run, so a scene that fails to build leaves the old one as it
+    // was, still playing. Then the old scene goes (its destroyed moments run,
+    // so its registrations clear), and only then are the new objects created
+    // and enabled: a first-wins registration of the new scene finds the old
+    // scene's place empty and a survivor's still taken.
+    const std::vector<GameObject*> old_roots = roots_;
     std::vector<GameObject*> built;
     std::string err;
     {
@@ -715,6 +718,9 @@ std::string World::swap_scene(const std::string& name, const std::shared_ptr<voi
         err = source_->build_scene(*this, prepared, built);
     }
     if (!err.empty()) return last_load_error_ = err;
+    for (auto* r : old_roots)
+        if (!r->survives_) destroy(*r);
+    free_destroyed();
     active_scene_ = name;
     last_load_error_.clear();
     activate_built(built);

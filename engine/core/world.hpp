@@ -178,6 +178,11 @@ public:
     }
 
     // --- scenes
+    // Every load builds the new scene in full before the old one goes: a
+    // scene that fails to read or build leaves the current scene running as
+    // it was and the error (file, object path, field) in last_load_error().
+    // On success the old scene's destroyed moments run before the new
+    // scene's created and enabled ones; survivors stay.
     void set_scene_source(SceneSource* source) { source_ = source; }
     [[nodiscard]] SceneSource* scene_source() const { return source_; }
     // A plain load takes effect at the end of the current frame.

@@ -163,14 +163,16 @@ void Scheduler::index_remove(std::uint32_t slot) {
     c.prev_same = c.next_same = kNoSlot;
 }
 
-void Scheduler::invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval) {
+void Scheduler::invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval,
+                       bool real_time) {
     std::uint32_t slot = alloc_call();
     Call& c = calls_[slot];
     c.owner = owner.handle();
     c.behaviour = &owner;
     c.op = &op;
     c.name = name;
-    c.due = time_.now + std::max(0.0, delay);
+    c.real_time = real_time;
+    c.due = (real_time ? time_.real_now : time_.now) + std::max(0.0, delay);
     c.interval = interval;
     c.frame = time_.frame;
     c.order = ++call_order_;
@@ -188,6 +190,7 @@ void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double del
     c.op = nullptr;
     c.callback = std::move(fn);
     c.name = kNoName;
+    c.real_time = false;
     c.due = time_.now + std::max(0.0, delay);
     c.interval = -1;
     c.frame = time_.frame;
@@ -221,7 +224,7 @@ bool Scheduler::is_invoking(const Behaviour& owner, NameId name) const {
 
 void Scheduler::push_call(std::uint32_t slot) {
     const Call& c = calls_[slot];
-    heap_.push(HeapItem{c.due, c.order, slot, c.gen});
+    (c.real_time ? real_heap_ : heap_).push(HeapItem{c.due, c.order, slot, c.gen});
 }
 
 void Scheduler::run_due_calls() {
@@ -237,15 +240,19 @@ void Scheduler::run_due_calls() {
             staged_[keep++] = staged_[i];
     }
     staged_.resize(keep);
+    fire_due(heap_, time_.now);
+    fire_due(real_heap_, time_.real_now);
+}
 
-    const double now = time_.now + kTimeEpsilon;
-    while (!heap_.empty() && heap_.top().due <= now) {
-        HeapItem item = heap_.top();
-        heap_.pop();
+void Scheduler::fire_due(CallHeap& heap, double clock_now) {
+    const double now = clock_now + kTimeEpsilon;
+    while (!heap.empty() && heap.top().due <= now) {
+        HeapItem item = heap.top();
+        heap.pop();
         // Start fetching the next call's owner while this one runs: with many
         // calls pending, that lookup is what a fire waits on.
-        if (!heap_.empty()) {
-            const Call& next = calls_[heap_.top().slot];
+        if (!heap.empty()) {
+            const Call& next = calls_[heap.top().slot];
             if (next.owner) __builtin_prefetch(next.owner.get());
         }
         Call& c = calls_[item.slot];
@@ -260,7 +267,7 @@ void Scheduler::run_due_calls() {
         const OpInfo* op = c.op;
         if (c.interval >= 0) {
             c.due += std::max(c.interval, 0.0);
-            if (c.due < time_.now) c.due = time_.now;
+            if (c.due < clock_now) c.due = clock_now;
             c.frame = time_.frame;
             c.order = ++call_order_;
             staged_.emplace_back(item.slot, c.gen);

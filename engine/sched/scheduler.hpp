@@ -4,7 +4,9 @@
 // Timed calls fire due-first (ties in the order they were asked for). Anything
 // asked for during a frame is eligible from the next frame on, so a delay
 // shorter than a frame fires on the next frame. A repeating call fires at most
-// once a frame and keeps its rhythm.
+// once a frame and keeps its rhythm. A call runs on scaled time, or on real
+// time so that it fires while the time scale is 0 (pause and reward screens);
+// in a frame the due scaled calls fire first, then the due real-time ones.
 //
 // Sequences that are due resume in the order they were started. Each wait lasts
 // at least one frame.
@@ -51,8 +53,10 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Timed calls of a registered operation (interval < 0: once).
-    void invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval);
+    // Timed calls of a registered operation (interval < 0: once), on scaled
+    // time or, with real_time, on real time.
+    void invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval,
+                bool real_time = false);
     // A timed callback owned by any object (delayed destruction); skipped
     // once the owner is gone.
     void invoke_callback(const std::shared_ptr<Handle>& owner, double delay, std::function<void()> fn);
@@ -91,6 +95,7 @@ private:
         std::uint32_t prev_same = kNoSlot;
         std::uint32_t next_same = kNoSlot;
         bool live = false;
+        bool real_time = false;  // due on time_.real_now rather than time_.now
     };
     struct HeapItem {
         double due;
@@ -137,6 +142,8 @@ private:
     std::uint32_t alloc_call();
     void free_call(std::uint32_t slot);
     void push_call(std::uint32_t slot);
+    using CallHeap = std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<>>;
+    void fire_due(CallHeap& heap, double now);
     void index_add(std::uint32_t slot);
     void index_remove(std::uint32_t slot);
     void resume(SequenceRecord& rec);
@@ -147,7 +154,8 @@ private:
     Time& time_;
     std::vector<Call> calls_;
     std::vector<std::uint32_t> free_calls_;
-    std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<>> heap_;
+    CallHeap heap_;       // scaled-time calls
+    CallHeap real_heap_;  // real-time calls
     std::vector<std::pair<std::uint32_t, std::uint32_t>> staged_;  // (slot, gen) not yet in heap_
     NameIndex by_name_;
     std::uint64_t call_order_ = 0;

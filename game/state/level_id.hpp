@@ -20,8 +20,8 @@ public:
     bool levelCompleted = false;  // declared; nothing reads or writes it
     engine::Ref<engine::AudioSource> _clicK;
 
-    // The one registered carrier; a carrier created while another is
-    // registered survives loads too but is never used.
+    // The one registered carrier, which survives scene loads; a carrier
+    // created while another is registered removes itself.
     static engine::Ref<LevelID> instance;
 
     void awake() override;

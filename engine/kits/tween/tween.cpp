@@ -53,7 +53,7 @@ void Tween::apply(double t) {
 
 void Tween::update() {
     if (paused || finished) return;
-    double dt = time().delta;
+    double dt = ignore_time_scale ? time().real_delta : time().delta;
     if (delay > 0) {
         delay -= dt;
         if (delay > 0) return;
@@ -100,6 +100,7 @@ Tween* make(GameObject& obj, TweenKind kind, const TweenOptions& o, double dista
     t->ease = o.ease;
     t->loop = o.loop;
     t->local = o.local;
+    t->ignore_time_scale = o.ignore_time_scale;
     t->delay = o.delay;
     t->duration = o.speed > 0 ? distance / o.speed : o.duration;
     t->seed = obj.instance_id() * 7919u + 1;
@@ -161,6 +162,7 @@ void Tween::reflect(TypeBuilder<Tween>& t) {
     t.field("ease", &Tween::ease);
     t.field("loop", &Tween::loop);
     t.field("local", &Tween::local);
+    t.field("ignore_time_scale", &Tween::ignore_time_scale);
     t.field("paused", &Tween::paused);
     t.field("finished", &Tween::finished);
 }

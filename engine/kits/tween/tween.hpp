@@ -1,7 +1,9 @@
 #pragma once
 // Value tweening: moves, rotations and shakes of an object over time. Each
 // tween is a component on the object it moves, so it pauses while the object
-// is inactive and ends with it. Tweens run on scaled time in the frame tick.
+// is inactive and ends with it. Tweens run in the frame tick, on scaled time
+// unless they ignore the time scale (a pause or reward screen animating while
+// the game stands still at time scale 0).
 #include <cstdint>
 
 #include "engine/core/component.hpp"
@@ -26,6 +28,7 @@ struct TweenOptions {
     TweenEase ease = TweenEase::Linear;
     TweenLoop loop = TweenLoop::None;
     bool local = false;  // move in the parent's space instead of the world's
+    bool ignore_time_scale = false;  // delay and duration in real seconds
 };
 
 class Tween : public Behaviour {
@@ -40,6 +43,7 @@ public:
     TweenEase ease = TweenEase::Linear;
     TweenLoop loop = TweenLoop::None;
     bool local = false;
+    bool ignore_time_scale = false;
     bool paused = false;
     bool finished = false;
     int direction = 1;  // ping-pong leg

@@ -138,6 +138,57 @@ TEST_F(TimedCalls, TimeScaleZeroHoldsThem) {
     EXPECT_EQ(fired(), (Lines{"B@203", "A@206", "B@206"}));
 }
 
+TEST_F(TimedCalls, RealTimeCallsIgnoreTheTimeScale) {
+    struct Case {
+        double scale;
+        Lines fired;  // in a frame, due scaled calls go before due real-time ones
+    };
+    const Case cases[] = {
+        {0, {"B@15", "A@30", "B@30", "B@45", "B@60"}},
+        {0.5, {"B@15", "A@30", "B@30", "B@45", "C@60", "B@60"}},
+        {2, {"C@15", "B@15", "A@30", "B@30", "B@45", "B@60"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        World local;
+        Caller* k = local.create_object("K").add_component<Caller>();
+        local.set_time_scale(c.scale);
+        k->invoke_real("A", 0.5);
+        k->invoke_repeating_real("B", 0.25, 0.25);
+        k->invoke("C", 0.5);
+        EXPECT_TRUE(k->is_invoking("A"));
+        coretest::run_frames(local, 60);
+        EXPECT_EQ(coretest::journal(local), c.fired);
+        EXPECT_FALSE(k->is_invoking("A"));
+        EXPECT_TRUE(k->is_invoking("B"));
+    }
+}
+
+TEST_F(TimedCalls, RealTimeCallsPileUpCancelAndEndLikeScaledOnes) {
+    w.set_time_scale(0);
+    caller->invoke_real("A", 0.1);
+    caller->invoke_real("A", 0.1);
+    caller->invoke_repeating_real("B", 0.1, 0.1);
+    caller->invoke("B", 0.1);  // one name, both clocks: cancelled together
+    caller->cancel_invoke("B");
+    EXPECT_FALSE(caller->is_invoking("B"));
+    obj->set_active(false);  // inactive objects still get their calls
+    Caller* gone = w.create_object("Gone").add_component<Caller>();
+    gone->invoke_repeating_real("C", 0.1, 0.1);
+    w.destroy(gone->game_object());
+    Caller* cancelled = w.create_object("Cancelled").add_component<Caller>();
+    cancelled->invoke_real("C", 0.1);
+    cancelled->cancel_invoke();
+    EXPECT_FALSE(cancelled->is_invoking("C"));
+    coretest::run_frames(w, 30);
+    EXPECT_EQ(fired(), (Lines{"A@6", "A@6"}));
+    // Unknown operations are refused as for scaled calls.
+    w.log().clear();
+    caller->invoke_real("Nope", 0);
+    caller->invoke_repeating_real("WithArg", 0, 1);
+    EXPECT_EQ(coretest::count_level(w, LogLevel::Error), 2u);
+}
+
 TEST_F(TimedCalls, KeepRunningThroughDeactivationAndStoppedSequences) {
     struct Case {
         const char* name;

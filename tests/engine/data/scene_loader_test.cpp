@@ -237,6 +237,128 @@ TEST_F(ContentDir, ScenesLoadByNameAndIndexKeepingSurvivors) {
     EXPECT_NE(w.load_scene_now("../build").find("is not a scene name"), std::string::npos);
 }
 
+// The info lines of the log, in order ("<label> <moment>" from Probe).
+std::vector<std::string> said(World& w) {
+    std::vector<std::string> out;
+    for (const auto& l : w.log().lines())
+        if (l.level == LogLevel::Info) out.push_back(l.text);
+    return out;
+}
+
+bool logged(World& w, const std::string& part) {
+    for (const auto& l : w.log().lines())
+        if (l.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(ContentDir, AFailedBuildKeepsTheOldSceneRunning) {
+    write("scenes/Playing.json", R"({"objects": [
+        {"name": "Keeper", "survives": true, "components": [{"type": "Probe", "fields": {"label": "keeper"}}]},
+        {"name": "Ticker", "components": [{"type": "Probe", "fields": {"label": "ticker", "tick_interval": 0.1}}]}]})");
+    // Both fail half-way: objects before the fault are built, the fault is
+    // deep in the tree, and objects after it never come.
+    write("scenes/BadField.json", R"({"objects": [
+        {"name": "Early", "components": [{"type": "Probe", "fields": {"label": "early"}}]},
+        {"name": "Room", "children": [{"name": "Lamp", "components": [
+            {"type": "Probe", "fields": {"label": "lamp", "total": "bright"}}]}]},
+        {"name": "Late", "components": [{"type": "Probe", "fields": {"label": "late"}}]}]})");
+    write("scenes/BadType.json", R"({"objects": [
+        {"name": "Early", "components": [{"type": "Probe", "fields": {"label": "early"}}]},
+        {"name": "Room", "children": [{"name": "Lamp", "components": [{"type": "Lantern"}]}]},
+        {"name": "Late", "components": [{"type": "Probe", "fields": {"label": "late"}}]}]})");
+    write("scenes/Fine.json", R"({"objects": [{"name": "Fresh", "components": [{"type": "Probe",
+        "fields": {"label": "fresh"}}]}]})");
+    struct Scene {
+        const char* name;
+        const char* error;
+    };
+    const Scene scenes[] = {{"BadField", "BadField.json: /Room/Lamp: Probe.total: expected int, got string"},
+                            {"BadType", "BadType.json: /Room/Lamp: unknown behaviour \"Lantern\""}};
+    enum class How { Plain, Async, Now };
+    const std::pair<How, const char*> hows[] = {{How::Plain, "plain"}, {How::Async, "async"}, {How::Now, "now"}};
+    for (const auto& scene : scenes) {
+        for (const auto& [how, how_name] : hows) {
+            SCOPED_TRACE(std::string(scene.name) + ", " + how_name);
+            ContentLibrary lib(root_);
+            World w;
+            w.set_scene_source(&lib);
+            ASSERT_EQ(w.load_scene_now("Playing"), "");
+            w.step(1.0 / 60);
+            Ref<Probe> ticker(w.find("Ticker")->get_component<Probe>());
+            ticker->start_sequence("Ticker");
+            ticker->invoke("Ping", 0.2);
+            const std::size_t objects = w.object_count();
+            const int updates = ticker->updates;
+            w.log().clear();
+
+            std::shared_ptr<AsyncLoad> op;
+            std::string now_error;
+            if (how == How::Plain) w.load_scene(scene.name);
+            if (how == How::Async) op = w.load_scene_async(scene.name);
+            if (how == How::Now) now_error = w.load_scene_now(scene.name);
+            for (int i = 0; i < 3; ++i) w.step(1.0 / 60);
+
+            EXPECT_NE(w.last_load_error().find(scene.error), std::string::npos) << w.last_load_error();
+            if (how == How::Now) {
+                EXPECT_EQ(now_error, w.last_load_error());
+            }
+            if (how == How::Async) {
+                EXPECT_TRUE(op->is_done());
+                EXPECT_EQ(op->error(), w.last_load_error());
+            }
+            if (how != How::Now) {
+                EXPECT_TRUE(logged(w, std::string("Scene \"") + scene.name + "\" could not be loaded: "));
+            }
+            EXPECT_EQ(w.active_scene(), "Playing");
+            EXPECT_EQ(w.object_count(), objects);
+            // Nothing of the new scene ran a moment, nothing of the old one ended.
+            for (const auto& line : said(w)) {
+                EXPECT_EQ(line.find("early"), std::string::npos) << line;
+                EXPECT_EQ(line.find("disable"), std::string::npos) << line;
+                EXPECT_EQ(line.find("destroy"), std::string::npos) << line;
+            }
+            // The old scene still plays: frames, its sequence, its timed call.
+            ASSERT_TRUE(ticker);
+            for (int i = 0; i < 20; ++i) w.step(1.0 / 60);
+            EXPECT_EQ(ticker->updates, updates + 23);
+            EXPECT_GE(ticker->ticks, 2);
+            EXPECT_EQ(ticker->pings, 1);
+            EXPECT_EQ(Probe::instance.get(), w.find("Keeper")->get_component<Probe>());
+
+            // And a good scene after it replaces the old one as usual.
+            ASSERT_EQ(w.load_scene_now("Fine"), "");
+            EXPECT_FALSE(ticker);
+            EXPECT_NE(w.find("Fresh"), nullptr);
+            EXPECT_NE(w.find("Keeper"), nullptr);
+            EXPECT_EQ(w.last_load_error(), "");
+        }
+    }
+}
+
+TEST_F(ContentDir, TheOldSceneEndsBeforeTheNewOneWakesSoRegistrationsMove) {
+    write("scenes/Before.json", R"({"objects": [
+        {"name": "Old", "components": [{"type": "Probe", "fields": {"label": "old"}}]},
+        {"name": "Keeper", "survives": true, "components": [{"type": "Probe", "fields": {"label": "keeper"}}]}]})");
+    write("scenes/After.json", R"({"objects": [
+        {"name": "New", "components": [{"type": "Probe", "fields": {"label": "new"}}]}]})");
+    ContentLibrary lib(root_);
+    World w;
+    w.set_scene_source(&lib);
+    ASSERT_EQ(w.load_scene_now("Before"), "");
+    EXPECT_EQ(Probe::instance->label, "old");
+    w.step(1.0 / 60);
+    w.log().clear();
+    w.load_scene("After");
+    w.step(1.0 / 60);
+    w.step(1.0 / 60);
+    // First-wins: the old scene's registration cleared as it went, so the
+    // new scene's behaviour takes the place.
+    ASSERT_TRUE(Probe::instance);
+    EXPECT_EQ(Probe::instance->label, "new");
+    EXPECT_EQ(said(w), (std::vector<std::string>{"old disable", "old destroy", "new awake", "new enable",
+                                                 "new start"}));
+}
+
 // Waits for an asynchronous load, as a loading panel does.
 class Loader : public Behaviour {
 public:

@@ -1,4 +1,5 @@
-// The tween kit: ends at its duration, loops, pauses with its object.
+// The tween kit: ends at its duration, loops, pauses with its object, runs
+// on scaled or real time.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.hpp"
@@ -103,6 +104,40 @@ TEST(Tween, ScaledTimeHoldsAtPause) {
     w.set_time_scale(1);
     run(w, 2);
     EXPECT_NEAR(g.transform().position().x, 0.0f, 1e-6);
+}
+
+TEST(Tween, IgnoringTheTimeScaleRunsOnRealTime) {
+    struct Case {
+        const char* name;
+        bool ignore_time_scale;
+        double scale, seconds;  // real seconds run
+        float x;
+        bool still_there;
+    };
+    // Delay 0.5 s, then 1 s from x = 0 to x = 1.
+    const Case cases[] = {
+        {"scaled, paused", false, 0, 3, 0.0f, true},
+        {"real, paused: the delay", true, 0, 0.4, 0.0f, true},
+        {"real, paused: half way", true, 0, 1.0, 0.5f, true},
+        {"real, paused: at its end and gone", true, 0, 1.6, 1.0f, false},
+        {"real, fast forward: still half way", true, 3, 1.0, 0.5f, true},
+        {"scaled, fast forward: done", false, 3, 0.6, 1.0f, false},
+    };
+    register_tween_types();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& g = w.create_object("Panel");
+        TweenOptions o;
+        o.delay = 0.5;
+        o.duration = 1;
+        o.ignore_time_scale = c.ignore_time_scale;
+        tween_move_to(g, {1, 0, 0}, o);
+        w.set_time_scale(c.scale);
+        run(w, c.seconds);
+        EXPECT_NEAR(g.transform().position().x, c.x, 0.02f);
+        EXPECT_EQ(g.get_component<Tween>() != nullptr, c.still_there);
+    }
 }
 
 }  // namespace
