@@ -174,6 +174,45 @@ TEST_F(Instances, MeshAssetsAreLoadedOnceAndShared) {
     EXPECT_NE(err.find("Bad.json: parts[1].primitive: unknown primitive \"cube\""), std::string::npos) << err;
 }
 
+// The fixture scene the fuzzer mutates: nested instances, an override of the
+// outer file winning over the prefab's own, mesh assets inside prefabs.
+TEST(InstanceFixture, NestedOverridesAndIdsResolve) {
+    fixture::register_fixture_types();
+    ContentLibrary lib(fs::path(MECHCITY_FIXTURE_DIR) / "content");
+    World w;
+    w.set_scene_source(&lib);
+    ASSERT_EQ(w.load_scene_now("Instances"), "");
+    auto label = [&](const std::string& path) { return w.find_path(path)->get_component<Probe>()->label; };
+    EXPECT_EQ(label("/Yard/Pair/Left/Barrel"), "barrel");
+    EXPECT_EQ(label("/Yard/Pair/Right/Barrel"), "outer barrel");
+    EXPECT_EQ(label("/Yard/Pair/Right"), "right");
+    EXPECT_EQ(w.find_path("/Yard/Pair/Left/Barrel/Tip")->transform().local_position(), Vec3(0, 0, 1));
+    EXPECT_EQ(w.find_path("/Yard/Pair/Right/Barrel/Tip")->transform().local_position(), Vec3(0, 0, 0.7f));
+    // Each turret's references are its own.
+    for (const char* t : {"/Yard/Pair/Left", "/Yard/Pair/Right", "/Yard/Lone"}) {
+        SCOPED_TRACE(t);
+        auto* p = w.find_path(t)->get_component<Probe>();
+        EXPECT_EQ(p->other.get(), w.find_path(std::string(t) + "/Barrel/Tip"));
+        EXPECT_EQ(p->buddy.get(), p);
+        ASSERT_EQ(p->crew.size(), 2u);
+        EXPECT_EQ(p->crew[0].get(), p);
+        EXPECT_EQ(p->crew[1].get(), w.find_path(std::string(t) + "/Barrel")->get_component<Probe>());
+    }
+    auto* panel = w.find_path("/Panel")->get_component<Probe>();
+    EXPECT_EQ(panel->other.get(), w.find_path("/Yard/Pair/Left/Barrel"));
+    EXPECT_EQ(panel->buddy.get(), w.find_path("/Yard/Lone")->get_component<Probe>());
+    auto lone = w.find_path("/Yard/Lone")->get_components<Probe>();
+    ASSERT_EQ(lone.size(), 2u);
+    EXPECT_EQ(lone[0]->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(lone[1]->label, "added");
+    EXPECT_EQ(lone[1]->other.get(), w.find_path("/Yard/Lone/Barrel"));
+    EXPECT_NE(w.find_path("/Yard/Lone/Barrel/Flash"), nullptr);
+    EXPECT_EQ(w.find_path("/Yard/Pair/Left")->get_component<MeshFilter>()->mesh().get(),
+              w.find_path("/Yard/Lone")->get_component<MeshFilter>()->mesh().get());
+    invoke_all(w.find_path("/Panel")->get_component<Button>()->on_click);
+    EXPECT_EQ(w.find_path("/Yard/Pair/Right")->get_component<Probe>()->pings, 1);
+}
+
 struct BadInstance {
     const char* name;
     const char* text;
