@@ -86,6 +86,8 @@ struct ContentLibrary::TemplateEntry : Template {
 
     fs::path file_;
     ContentLibrary* lib_;
+    bool checked_ = false;
+    std::string check_error_;
     mutable bool parsed_ = false;
     mutable json data_;
     mutable std::string error_;
@@ -160,6 +162,21 @@ std::shared_ptr<const Template> ContentLibrary::find_template(const std::string&
         return nullptr;
     }
     return it->second;
+}
+
+std::string ContentLibrary::check_template(World& world, const std::string& name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) return {};
+    TemplateEntry& t = *it->second;
+    if (t.checked_) return t.check_error_;
+    t.checked_ = true;  // before building: a template may name itself
+    World::BuildScope scope(world);
+    std::string err;
+    if (GameObject* g = t.build(world, nullptr, err))
+        world.discard_built({g});
+    else
+        t.check_error_ = err;
+    return t.check_error_;
 }
 
 std::shared_ptr<const PrefabFile> ContentLibrary::find_prefab(const std::string& name, std::string& error) {

@@ -38,6 +38,11 @@ public:
     std::shared_ptr<const Template> find_template(const std::string& name, std::string* error = nullptr);
     std::shared_ptr<const Asset> find_asset(AssetKind kind, const std::string& name, std::string* error = nullptr);
 
+    // Builds the template once into `world` and away again, so a scene naming
+    // a malformed template fails to load rather than at its first spawn.
+    // Empty when it builds (or is not a template file of this library).
+    std::string check_template(World& world, const std::string& name);
+
     // The tree an "instance" names: a prefab, else a template. nullptr (with
     // `error`) when there is neither, the name is in both folders or the file is malformed.
     std::shared_ptr<const PrefabFile> find_prefab(const std::string& name, std::string& error);

@@ -264,11 +264,7 @@ GameObject* SceneBuilder::build_instance(const json& node, Transform* parent, co
     }
     if (node.contains("overrides"))
         for (auto& [where, patch] : node["overrides"].items())
-            if (!apply_override(tree, where, patch, path, prefab)) {
-                // Said in the terms of the file that wrote the override.
-                error_ += scopes_[scope].note;
-                return nullptr;
-            }
+            if (!apply_override(tree, where, patch, path, prefab, scope)) return nullptr;
 
     Scope inner;
     inner.chain = chain;
@@ -285,9 +281,9 @@ GameObject* SceneBuilder::build_instance(const json& node, Transform* parent, co
 }
 
 bool SceneBuilder::apply_override(json& root, const std::string& where, const json& patch, const std::string& path,
-                                  const std::string& prefab) {
+                                  const std::string& prefab, std::size_t scope) {
     const std::string label = "overrides \"" + where + "\"";
-    if (!patch.is_object()) return fail(path, label + ": expected an object, got " + std::string(json_kind(patch)));
+    if (!patch.is_object()) return fail(path, label + ": expected an object, got " + std::string(json_kind(patch)), scope);
     json* target = &root;
     std::string walked;
     if (where != ".") {
@@ -295,12 +291,12 @@ bool SceneBuilder::apply_override(json& root, const std::string& where, const js
         while (at <= where.size()) {
             std::size_t slash = where.find('/', at);
             std::string part = where.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-            if (part.empty()) return fail(path, label + ": expected a path such as \"Body/Arm\" or \".\"");
+            if (part.empty()) return fail(path, label + ": expected a path such as \"Body/Arm\" or \".\"", scope);
             if (target->contains("instance")) {
                 // Inside a nested instance: its own overrides carry the rest.
                 json& inner = (*target)["overrides"];
                 if (inner.is_null()) inner = json::object();
-                if (!inner.is_object()) return fail(path, label + ": the instance at \"" + walked + "\" has malformed \"overrides\"");
+                if (!inner.is_object()) return fail(path, label + ": the instance at \"" + walked + "\" has malformed \"overrides\"", scope);
                 std::string rest = where.substr(at);
                 if (!inner.contains(rest) || !inner[rest].is_object()) inner[rest] = json::object();
                 merge_patch(inner[rest], patch);
@@ -314,40 +310,42 @@ bool SceneBuilder::apply_override(json& root, const std::string& where, const js
                         break;
                     }
             walked += (walked.empty() ? "" : "/") + part;
-            if (!next) return fail(path, label + ": " + prefab + " has no object \"" + walked + "\"");
+            if (!next) return fail(path, label + ": " + prefab + " has no object \"" + walked + "\"", scope);
             target = next;
             if (slash == std::string::npos) break;
             at = slash + 1;
         }
     }
-    return patch_object(*target, patch, where == "." ? path : path + "/" + where, prefab);
+    return patch_object(*target, patch, where == "." ? path : path + "/" + where, prefab, scope);
 }
 
-bool SceneBuilder::patch_object(json& target, const json& patch, const std::string& path, const std::string& prefab) {
+bool SceneBuilder::patch_object(json& target, const json& patch, const std::string& path, const std::string& prefab,
+                                std::size_t scope) {
     for (auto& [k, v] : patch.items()) {
         if (one_of(kPatchKeys, k)) {
             target[k] = v;  // checked with the rest of the object when it is built
         } else if (k == "fields") {
-            if (!v.is_object()) return fail(path, "overrides: \"fields\": expected {\"Type\": {\"field\": value}}");
-            if (!patch_fields(target, v, path, prefab)) return false;
+            if (!v.is_object()) return fail(path, "overrides: \"fields\": expected {\"Type\": {\"field\": value}}", scope);
+            if (!patch_fields(target, v, path, prefab, scope)) return false;
         } else if (k == "components" || k == "children") {
-            if (!v.is_array()) return fail(path, "overrides: \"" + k + "\": expected an array, got " + json_kind(v));
+            if (!v.is_array()) return fail(path, "overrides: \"" + k + "\": expected an array, got " + json_kind(v), scope);
             if (!target.contains(k) || !target[k].is_array()) target[k] = json::array();
             for (const auto& e : v) target[k].push_back(e);
         } else {
             return fail(path, "overrides: unknown key \"" + k +
-                                  "\" (position, euler, scale, active, tag, layer, fields, components, children)");
+                                  "\" (position, euler, scale, active, tag, layer, fields, components, children)", scope);
         }
     }
     return true;
 }
 
-bool SceneBuilder::patch_fields(json& target, const json& fields, const std::string& path, const std::string& prefab) {
+bool SceneBuilder::patch_fields(json& target, const json& fields, const std::string& path, const std::string& prefab,
+                                std::size_t scope) {
     if (target.contains("instance")) {
         // A nested instance's root: its own overrides carry the fields.
         json& inner = target["overrides"];
         if (inner.is_null()) inner = json::object();
-        if (!inner.is_object()) return fail(path, "overrides: this instance has malformed \"overrides\"");
+        if (!inner.is_object()) return fail(path, "overrides: this instance has malformed \"overrides\"", scope);
         if (!inner.contains(".") || !inner["."].is_object()) inner["."] = json::object();
         merge_patch(inner["."], json{{"fields", fields}});
         return true;
@@ -361,11 +359,11 @@ bool SceneBuilder::patch_fields(json& target, const json& fields, const std::str
             char* end = nullptr;
             std::string num = key.substr(b + 1, key.size() - b - 2);
             nth = std::strtoul(num.c_str(), &end, 10);
-            if (num.empty() || *end != '\0') return fail(path, "overrides: \"" + key + "\": expected Type or Type[n]");
+            if (num.empty() || *end != '\0') return fail(path, "overrides: \"" + key + "\": expected Type or Type[n]", scope);
         }
         const TypeInfo* type = registry().find(tname);
-        if (!type) return fail(path, "overrides: unknown behaviour \"" + tname + "\"");
-        if (!values.is_object()) return fail(path, "overrides: " + key + ": expected {\"field\": value}");
+        if (!type) return fail(path, "overrides: unknown behaviour \"" + tname + "\"", scope);
+        if (!values.is_object()) return fail(path, "overrides: " + key + ": expected {\"field\": value}", scope);
         json* comp = nullptr;
         std::size_t seen = 0;
         if (target.contains("components") && target["components"].is_array())
@@ -374,11 +372,11 @@ bool SceneBuilder::patch_fields(json& target, const json& fields, const std::str
                     comp = &c;
                     break;
                 }
-        if (!comp) return fail(path, "overrides: " + prefab + " has no " + key + " here");
+        if (!comp) return fail(path, "overrides: " + prefab + " has no " + key + " here", scope);
         for (auto& [fname, fval] : values.items()) {
             const FieldInfo* f = type->field(fname);
-            if (!f) return fail(path, "overrides: " + tname + "." + fname + ": unknown field");
-            if (f->read_only) return fail(path, "overrides: " + tname + "." + fname + ": is read-only");
+            if (!f) return fail(path, "overrides: " + tname + "." + fname + ": unknown field", scope);
+            if (f->read_only) return fail(path, "overrides: " + tname + "." + fname + ": is read-only", scope);
             if (!comp->contains("fields") || !(*comp)["fields"].is_object()) (*comp)["fields"] = json::object();
             (*comp)["fields"][fname] = fval;
         }
@@ -583,6 +581,10 @@ bool SceneBuilder::convert_asset(const json& j, const FieldType& type, Value& ou
     }
     auto a = lib_.find_asset(type.asset_kind, j.get<std::string>(), &err);
     if (!a) return false;
+    if (type.asset_kind == AssetKind::Template) {
+        err = lib_.check_template(world_, j.get<std::string>());
+        if (!err.empty()) return false;
+    }
     out = Value(a);
     return true;
 }

@@ -59,10 +59,13 @@ private:
     bool read_entry(const json& node, const std::string& parent_path, std::size_t scope, Entry& out);
     void apply_entry(const json& node, const Entry& e, GameObject& g, std::size_t scope);
     bool add_components(const json& node, GameObject& g, const std::string& path, std::size_t scope);
+    // Override errors are said in the terms of `scope`, the file that wrote them.
     bool apply_override(json& root, const std::string& where, const json& patch, const std::string& path,
-                        const std::string& prefab);
-    bool patch_object(json& target, const json& patch, const std::string& path, const std::string& prefab);
-    bool patch_fields(json& target, const json& fields, const std::string& path, const std::string& prefab);
+                        const std::string& prefab, std::size_t scope);
+    bool patch_object(json& target, const json& patch, const std::string& path, const std::string& prefab,
+                      std::size_t scope);
+    bool patch_fields(json& target, const json& fields, const std::string& path, const std::string& prefab,
+                      std::size_t scope);
     bool assign_fields();
     bool fail(const std::string& path, const std::string& what, std::size_t scope = 0);
     bool check_id(const json& node, const std::string& path, std::size_t scope);

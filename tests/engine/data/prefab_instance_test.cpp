@@ -229,6 +229,11 @@ TEST_P(BadInstances, FailNamingFileObjectAndField) {
     write("prefabs/Malformed.json", R"({"root": {"name": "M",}})");
     write("prefabs/Crate.json", R"({"root": {"name": "Crate"}})");
     write("templates/Crate.json", R"({"root": {"name": "Crate"}})");
+    write("templates/BadSpawn.json", R"({"root": {"name": "BadSpawn", "children": [{"name": "Inner",
+        "components": [{"type": "Probe", "fields": {"label": 5}}]}]}})");
+    // Names itself: checked once, not forever.
+    write("templates/SelfSpawn.json", R"({"root": {"name": "SelfSpawn", "components": [{"type": "Spawner",
+        "fields": {"prefab": "SelfSpawn"}}]}})");
     write("assets/meshes/NoParts.json", R"({"parts": []})");
     write("assets/meshes/BadSize.json", R"({"parts": [{"primitive": "box", "size": [1, 1]}]})");
     ContentLibrary lib(root_);
@@ -305,6 +310,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "/M: \"instance\": "},
         BadInstance{"PrefabAndTemplateOfOneName", R"({"objects": [{"name": "C", "instance": "Crate"}]})",
                     "\"Crate\" is both a prefab and a template"},
+        BadInstance{"MalformedTemplateFailsTheScene", R"({"objects": [{"name": "S", "components": [{"type": "Spawner",
+                      "fields": {"prefab": "BadSpawn"}}]}]})",
+                    "/S: Spawner.prefab: "},
+        BadInstance{"MalformedTemplateNamedInAList", R"({"objects": [{"name": "S", "components": [{"type": "Spawner",
+                      "fields": {"prefab": "SelfSpawn"}}, {"type": "Spawner", "fields": {"prefab": "BadSpawn"}}]}]})",
+                    "BadSpawn.json: /BadSpawn/Inner: Probe.label: expected string, got int"},
         BadInstance{"UnknownMesh", R"({"objects": [{"name": "A", "components": [{"type": "MeshFilter",
                       "fields": {"asset": "Nope"}}]}]})",
                     "/A: MeshFilter.asset: no mesh \"Nope\""},
