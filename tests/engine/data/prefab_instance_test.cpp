@@ -8,6 +8,7 @@
 #include "engine/data/content.hpp"
 #include "engine/fx/mesh_filter.hpp"
 #include "engine/fx/mesh_renderer.hpp"
+#include "engine/physics/mesh_collider.hpp"
 #include "engine/reflect/binding.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
@@ -147,7 +148,8 @@ TEST_F(Instances, MeshAssetsAreLoadedOnceAndShared) {
     World w;
     ASSERT_EQ(load(w, lib, R"({"objects": [
       {"name": "A", "components": [{"type": "MeshFilter", "fields": {"asset": "Hull"}}]},
-      {"name": "B", "components": [{"type": "MeshFilter", "fields": {"asset": "Hull"}}]},
+      {"name": "B", "components": [{"type": "MeshFilter", "fields": {"asset": "Hull"}},
+                                   {"type": "MeshCollider", "fields": {"asset": "Hull"}}]},
       {"name": "C", "components": [{"type": "MeshFilter", "fields": {"parts": ["box", "sphere", "capsule"],
         "part_positions": [[0, 0.5, 0], [0, 1.5, 0]], "part_rotations": [[0, 0, 0], [0, 90, 0]],
         "part_sizes": [[2, 1, 4]], "part_submeshes": [0, 1]}}]}]})"),
@@ -167,6 +169,12 @@ TEST_F(Instances, MeshAssetsAreLoadedOnceAndShared) {
             << i;
     }
     EXPECT_EQ(a->submesh_count(), 2);
+    // A collider takes the asset's parts as its volume.
+    auto* collider = w.find_path("/B")->get_component<MeshCollider>();
+    EXPECT_EQ(collider->shape, MeshCollider::Shape::Parts);
+    EXPECT_EQ(collider->part_shapes, (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(collider->part_centers.size(), 3u);
+    EXPECT_EQ(collider->part_centers[1], Vec3(0, 1.5f, 0));
 
     std::string err = load(w, lib, R"({"objects": [{"name": "D", "components": [{"type": "MeshFilter",
         "fields": {"asset": "Bad"}}]}]})");
