@@ -1,13 +1,13 @@
 #pragma once
 // Assets: named designer data that scenes refer to (templates, sprites,
-// sounds, materials). Each kind has a loader in the asset catalogue.
+// sounds, materials, meshes). Each kind has a loader in the asset catalogue.
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-enum class AssetKind { Template, Sprite, Sound, Material, Animation };
+enum class AssetKind { Template, Sprite, Sound, Material, Animation, Mesh };
 
 const char* to_string(AssetKind kind);
 

@@ -7,8 +7,10 @@
 #include "engine/anim/animation_asset_loader.hpp"
 #include "engine/audio/audio_clip_loader.hpp"
 #include "engine/core/log.hpp"
+#include "engine/data/prefab_file.hpp"
 #include "engine/data/scene_builder.hpp"
 #include "engine/fx/material_file.hpp"
+#include "engine/fx/mesh_file.hpp"
 
 namespace engine {
 
@@ -68,7 +70,7 @@ struct ContentLibrary::TemplateEntry : Template {
             error = error_;
             return nullptr;
         }
-        SceneBuilder b(world, *lib_, file_.string(), SceneBuilder::Mode::Template);
+        SceneBuilder b(world, *lib_, file_.string(), SceneBuilder::Mode::Template, name());
         GameObject* root = b.build_template(data_, parent);
         if (!root) error = b.error();
         return root;
@@ -84,6 +86,8 @@ struct ContentLibrary::TemplateEntry : Template {
 
     fs::path file_;
     ContentLibrary* lib_;
+    bool checked_ = false;
+    std::string check_error_;
     mutable bool parsed_ = false;
     mutable json data_;
     mutable std::string error_;
@@ -118,9 +122,13 @@ ContentLibrary::ContentLibrary(fs::path root) : root_(std::move(root)) {
             templates_[name] = std::make_shared<TemplateEntry>(name, e.path(), *this);
         }
     }
+    if (fs::is_directory(root_ / "prefabs", ec)) {
+        for (auto& e : fs::directory_iterator(root_ / "prefabs", ec))
+            if (e.path().extension() == ".json") prefab_files_[e.path().stem().string()] = e.path();
+    }
     static const std::pair<AssetKind, const char*> kinds[] = {
         {AssetKind::Sprite, "sprites"}, {AssetKind::Sound, "sounds"}, {AssetKind::Material, "materials"},
-        {AssetKind::Animation, "animations"}};
+        {AssetKind::Animation, "animations"}, {AssetKind::Mesh, "meshes"}};
     for (auto& [kind, folder] : kinds) {
         fs::path dir = root_ / "assets" / folder;
         if (!fs::is_directory(dir, ec)) continue;
@@ -154,6 +162,61 @@ std::shared_ptr<const Template> ContentLibrary::find_template(const std::string&
         return nullptr;
     }
     return it->second;
+}
+
+std::string ContentLibrary::check_template(World& world, const std::string& name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) return {};
+    TemplateEntry& t = *it->second;
+    if (t.checked_) return t.check_error_;
+    t.checked_ = true;  // before building: a template may name itself
+    World::BuildScope scope(world);
+    std::string err;
+    if (GameObject* g = t.build(world, nullptr, err))
+        world.discard_built({g});
+    else
+        t.check_error_ = err;
+    return t.check_error_;
+}
+
+std::shared_ptr<const PrefabFile> ContentLibrary::find_prefab(const std::string& name, std::string& error) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    if (auto it = prefab_errors_.find(name); it != prefab_errors_.end()) {
+        error = it->second;
+        return nullptr;
+    }
+    auto p = prefab_files_.find(name);
+    auto t = templates_.find(name);
+    fs::path file;
+    if (p != prefab_files_.end() && t != templates_.end()) {
+        error = "\"" + name + "\" is both a prefab and a template; rename one";
+    } else if (p != prefab_files_.end()) {
+        file = p->second;
+    } else if (t != templates_.end()) {
+        file = t->second->file_;
+    } else {
+        error = "no prefab or template \"" + name + "\" in " + (root_ / "prefabs").string() + " or " +
+                (root_ / "templates").string();
+    }
+    auto out = std::make_shared<PrefabFile>();
+    if (error.empty()) {
+        out->name = name;
+        out->file = file.string();
+        json data;
+        std::string text = read_file(file, error);
+        if (error.empty() && parse_json(out->file, text, data, error)) {
+            if (!data.is_object() || !data.contains("root") || data.size() != 1)
+                error = out->file + ": a prefab or template file holds an object with \"root\" only";
+            else
+                out->root = std::move(data["root"]);
+        }
+    }
+    if (!error.empty()) {
+        prefab_errors_[name] = error;  // said the same way every time it is named
+        return nullptr;
+    }
+    prefabs_[name] = out;
+    return out;
 }
 
 std::shared_ptr<const Asset> ContentLibrary::find_asset(AssetKind kind, const std::string& name, std::string* error) {
@@ -193,6 +256,15 @@ std::shared_ptr<const Asset> ContentLibrary::find_asset(AssetKind kind, const st
             // Parsed now, so a bad file fails the scene that names it.
             std::string err;
             a = load_material(name, f->second, err);
+            if (!a) {
+                if (error) *error = err;
+                return nullptr;
+            }
+            break;
+        }
+        case AssetKind::Mesh: {
+            std::string err;
+            a = load_mesh_asset(name, f->second, err);
             if (!a) {
                 if (error) *error = err;
                 return nullptr;

@@ -4,7 +4,8 @@
 //   content/build.json          {"scenes": ["Consent", "_mainPage", ...]}  build indices
 //   content/scenes/NAME.json    a scene
 //   content/templates/NAME.json a spawnable object tree
-//   content/assets/sprites/, sounds/, materials/   one file per asset, named by its stem
+//   content/prefabs/NAME.json   an object tree scenes place as instances (never spawned)
+//   content/assets/sprites/, sounds/, materials/, animations/, meshes/   one file per asset, named by its stem
 //
 // The file format is described in content/README.md.
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "engine/data/assets.hpp"
 
 namespace engine {
+
+struct PrefabFile;
 
 class ContentLibrary : public SceneSource {
 public:
@@ -35,6 +38,15 @@ public:
     std::shared_ptr<const Template> find_template(const std::string& name, std::string* error = nullptr);
     std::shared_ptr<const Asset> find_asset(AssetKind kind, const std::string& name, std::string* error = nullptr);
 
+    // Builds the template once into `world` and away again, so a scene naming
+    // a malformed template fails to load rather than at its first spawn.
+    // Empty when it builds (or is not a template file of this library).
+    std::string check_template(World& world, const std::string& name);
+
+    // The tree an "instance" names: a prefab, else a template. nullptr (with
+    // `error`) when there is neither, the name is in both folders or the file is malformed.
+    std::shared_ptr<const PrefabFile> find_prefab(const std::string& name, std::string& error);
+
     // SceneSource
     [[nodiscard]] std::string scene_at(int index) const override;
     std::string prepare_scene(const std::string& name, std::shared_ptr<void>& prepared) override;
@@ -51,6 +63,9 @@ private:
     std::string error_;
     std::vector<std::string> build_list_;
     std::map<std::string, std::shared_ptr<TemplateEntry>> templates_;
+    std::map<std::string, std::filesystem::path> prefab_files_;
+    std::map<std::string, std::shared_ptr<const PrefabFile>> prefabs_;
+    std::map<std::string, std::string> prefab_errors_;
     std::map<std::pair<AssetKind, std::string>, std::filesystem::path> asset_files_;
     std::map<std::pair<AssetKind, std::string>, std::shared_ptr<const Asset>> assets_;
 };

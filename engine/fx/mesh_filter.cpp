@@ -22,6 +22,7 @@ void MeshFilter::set_mesh(std::shared_ptr<const Mesh> m) {
     part_rotations_.clear();
     part_sizes_.clear();
     part_submeshes_.clear();
+    asset_ = {};
 }
 
 bool MeshFilter::set_primitive(const std::string& name) {
@@ -51,6 +52,10 @@ void MeshFilter::add_part(Primitive p, Vec3 position, Quat rotation, Vec3 size, 
 
 void MeshFilter::build() const {
     dirty_ = false;
+    if (asset_) {
+        mesh_ = asset_->mesh();  // shared with every filter naming it
+        return;
+    }
     if (primitive_.empty() && parts_.empty()) {
         mesh_.reset();
         return;
@@ -100,6 +105,8 @@ void MeshFilter::reflect(TypeBuilder<MeshFilter>& t) {
             if (!f.set_primitive(name)) return "unknown primitive \"" + name + "\" (" + primitive_names() + ")";
             return {};
         });
+    t.property<AssetRef<MeshAsset>>(
+        "asset", [](const F& f) { return f.asset_; }, [](F& f, AssetRef<MeshAsset> a) { f.set_asset(std::move(a)); });
     t.property<Vec3>("size", [](const F& f) { return f.size_; }, [](F& f, Vec3 v) { f.set_size(v); });
     t.property<Vec3>("center", [](const F& f) { return f.center_; }, [](F& f, Vec3 v) { f.set_center(v); });
     fx_fields::checked<F, std::vector<std::string>>(

@@ -10,12 +10,15 @@
 //
 // Part lists are matched by index; a missing entry takes the default
 // (position 0, no rotation, the primitive's default size, sub-mesh 0).
+// A mesh many objects share is a mesh asset instead, named by "asset"
+// (content/assets/meshes/NAME.json); it takes the place of the description.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/fx/mesh.hpp"
+#include "engine/fx/mesh_asset.hpp"
 
 namespace engine {
 
@@ -37,6 +40,9 @@ public:
     bool set_primitive(const std::string& name);
     void set_size(Vec3 s) { size_ = s; dirty_ = true; }
     void set_center(Vec3 c) { center_ = c; dirty_ = true; }
+    // Draws a shared mesh asset instead of the description; an empty ref clears it.
+    void set_asset(AssetRef<MeshAsset> a) { asset_ = std::move(a); from_code_ = false; dirty_ = true; }
+    [[nodiscard]] const AssetRef<MeshAsset>& asset() const { return asset_; }
     // Appends a part to the description.
     void add_part(Primitive p, Vec3 position = {}, Quat rotation = {}, Vec3 size = {}, int submesh = 0);
 
@@ -53,6 +59,7 @@ private:
     std::vector<Quat> part_rotations_;
     std::vector<Vec3> part_sizes_;
     std::vector<int> part_submeshes_;
+    AssetRef<MeshAsset> asset_;
 
     mutable std::shared_ptr<const Mesh> mesh_;
     mutable bool dirty_ = true;

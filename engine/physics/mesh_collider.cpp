@@ -134,8 +134,19 @@ void MeshCollider::describe(ColliderShape& out) const {
     }
 }
 
+void MeshCollider::set_asset(AssetRef<MeshAsset> a) {
+    asset_ = std::move(a);
+    if (asset_ && asset_->mesh())
+        set_mesh(*asset_->mesh());
+    else
+        clear_parts();
+}
+
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {
     t.field("shape", &MeshCollider::shape);
+    t.property<AssetRef<MeshAsset>>(
+        "asset", [](const MeshCollider& c) { return c.asset(); },
+        [](MeshCollider& c, AssetRef<MeshAsset> a) { c.set_asset(std::move(a)); });
     t.field("convex", &MeshCollider::convex);
     t.field("part_shapes", &MeshCollider::part_shapes);
     t.field("part_centers", &MeshCollider::part_centers);

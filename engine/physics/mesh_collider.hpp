@@ -5,9 +5,11 @@
 // tall along y, plane 10 x 10 in x and z, quad 1 x 1 in x and y; planes and
 // quads flat), or, for a combined mesh, a list of parts, each a primitive with
 // a centre, an extent along its own axes (as the unit sizes above) and Euler
-// degrees, in the object's space.
+// degrees, in the object's space. In data, "asset" names a shared mesh
+// asset whose parts it takes.
 #include <vector>
 
+#include "engine/fx/mesh_asset.hpp"
 #include "engine/physics/collider.hpp"
 
 namespace engine {
@@ -32,9 +34,15 @@ public:
     void clear_parts();
     // The parts of a mesh (a combined mesh included), placed by its matrices.
     void set_mesh(const Mesh& mesh);
+    // Takes the parts of a shared mesh asset (content/assets/meshes/); an empty ref clears the parts.
+    void set_asset(AssetRef<MeshAsset> a);
+    [[nodiscard]] const AssetRef<MeshAsset>& asset() const { return asset_; }
 
     void describe(ColliderShape& out) const override;
     static void reflect(TypeBuilder<MeshCollider>& t);
+
+private:
+    AssetRef<MeshAsset> asset_;
 };
 
 }  // namespace engine

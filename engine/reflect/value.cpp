@@ -32,6 +32,7 @@ const char* to_string(AssetKind kind) {
         case AssetKind::Sound: return "sound";
         case AssetKind::Material: return "material";
         case AssetKind::Animation: return "animation";
+        case AssetKind::Mesh: return "mesh";
     }
     return "?";
 }

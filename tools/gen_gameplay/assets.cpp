@@ -70,7 +70,22 @@ std::string Assets::sprite(const std::string& name, int w, int h, const std::fun
 }
 
 std::string Assets::templ(const std::string& name, const Node& root) {
-    return put("templates", "GP" + name, ".json", pretty(json{{"root", root.to_json()}}));
+    json tree = root.to_json();
+    share_meshes(tree, name, mesh_namer());
+    return put("templates", "GP" + name, ".json", pretty(json{{"root", std::move(tree)}}));
+}
+
+std::string Assets::mesh(const std::string& hint, const json& mesh) {
+    std::string bytes = pretty(mesh);
+    if (auto it = mesh_names_.find(bytes); it != mesh_names_.end()) return it->second;
+    std::string name = "GP" + hint;
+    for (int k = 2; written_.count("assets/meshes/" + name + ".json"); ++k) name = "GP" + hint + std::to_string(k);
+    mesh_names_[bytes] = name;
+    return put("assets/meshes", name, ".json", std::move(bytes));
+}
+
+std::string Assets::prefab(const std::string& name, const Node& source) {
+    return put("prefabs", "GP" + name, ".json", pretty(json{{"root", source.prefab_json(name)}}));
 }
 
 }  // namespace gen

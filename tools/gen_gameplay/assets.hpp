@@ -27,11 +27,20 @@ public:
     // A w x h RGBA image; `shade` gets pixel centres in 0..1 (y down).
     std::string sprite(const std::string& name, int w, int h, const std::function<C4(double, double)>& shade);
     std::string templ(const std::string& name, const Node& root);
+    // A mesh file shared by every filter with these parts; named "GP" + hint
+    // the first time (a number added when the name is taken).
+    std::string mesh(const std::string& hint, const json& mesh);
+    // content/prefabs/GPname.json made from `source`; call once the scene's meshes are shared.
+    std::string prefab(const std::string& name, const Node& source);
+    MeshNamer mesh_namer() {
+        return [this](const std::string& hint, const json& m) { return mesh(hint, m); };
+    }
 
 private:
     std::string put(const std::string& folder, const std::string& name, const std::string& ext, std::string bytes);
     Output& out_;
     std::map<std::string, std::string> written_;
+    std::map<std::string, std::string> mesh_names_;  // by file contents
 };
 
 }  // namespace gen

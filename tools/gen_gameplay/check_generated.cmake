@@ -44,7 +44,7 @@ endforeach()
 
 # Generated names carry the "GP" prefix (plus the one clip the game names itself).
 file(GLOB_RECURSE committed RELATIVE "${CONTENT}"
-  "${CONTENT}/templates/GP*" "${CONTENT}/assets/*/GP*" "${CONTENT}/assets/animations/PowerAvailibility.json")
+  "${CONTENT}/templates/GP*" "${CONTENT}/prefabs/GP*" "${CONTENT}/assets/*/GP*" "${CONTENT}/assets/animations/PowerAvailibility.json")
 foreach(rel ${committed})
   if(NOT EXISTS "${OUT}/${rel}")
     string(APPEND problems "  no longer generated: content/${rel}\n")

@@ -53,6 +53,25 @@ void generate(Output& out, const std::filesystem::path& data) {
     wire_director(controller, Wiring{tables, city, player, cameras, spawners, audio, cut_scenes, hud, controls,
                                      city.sky, sky_planet});
 
+    // Meshes are shared assets, and the near-copies are instances of one
+    // prefab each, written as what sets them apart.
+    scene.share_meshes(assets.mesh_namer());
+    auto instances = [&](const std::string& prefab, const std::vector<Node*>& nodes) {
+        const std::string name = assets.prefab(prefab, *nodes.front());
+        for (Node* n : nodes) n->instance_of(name, *nodes.front());
+    };
+    instances("Robot", player.robots);
+    instances("Car", player.cars);
+    instances("TransformRig", player.anims);
+    std::vector<Node*> buildings;
+    for (const auto& b : city.breakable) buildings.push_back(b.node);
+    instances("Building", buildings);
+    for (const auto* names : {&hud.enemy_name2, &hud.enemy_name3}) {
+        std::vector<Node*> cards;
+        for (Node* n : *names) cards.push_back(n->parent());
+        instances(names == &hud.enemy_name2 ? "BriefingCardTwo" : "BriefingCardThree", cards);
+    }
+
     scene.set_order({"LevelID", "GameController", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
                      "StartPoints", "Player", "MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas",
                      "KivCanvas", "PopupCanvas"});

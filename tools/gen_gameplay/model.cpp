@@ -63,7 +63,9 @@ std::string Node::path_from(const Node& root) const {
     return p;
 }
 
-json Node::to_json() const {
+json Node::to_json() const { return instance_source_ ? instance_json() : full_json(); }
+
+json Node::full_json() const {
     json j = json::object();
     j["name"] = name_;
     if (!tag_.empty()) j["tag"] = tag_;
@@ -78,6 +80,172 @@ json Node::to_json() const {
         j["children"] = std::move(ch);
     }
     return j;
+}
+
+Node& Node::instance_of(std::string prefab, const Node& source) {
+    prefab_ = std::move(prefab);
+    instance_source_ = &source;
+    return *this;
+}
+
+namespace {
+
+// References into the tree at `base` written relative to it ("~" is its root).
+json relative(const json& j, const std::string& base) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s == base) return "~";
+        if (s.size() > base.size() && s.compare(0, base.size(), base) == 0 && s[base.size()] == '/')
+            return s.substr(base.size() + 1);
+        return j;
+    }
+    if (!j.is_structured()) return j;
+    json out = j;
+    for (auto it = out.begin(); it != out.end(); ++it) *it = relative(*it, base);
+    return out;
+}
+
+// What an object entry means when it leaves a key out.
+json default_of(const std::string& key) {
+    if (key == "tag") return "Untagged";
+    if (key == "active") return true;
+    if (key == "scale") return json::array({1, 1, 1});
+    return json::array({0, 0, 0});
+}
+
+// The overrides turning `proto` into `inst` (both object entries), by the
+// path `where` of the object inside the prefab.
+void diff(const json& inst, const json& proto, const std::string& where, json& overrides) {
+    auto bug = [&](const std::string& what) {
+        throw std::logic_error("instance differs from its prefab at \"" + where + "\": " + what);
+    };
+    json patch = json::object();
+    for (const char* k : {"tag", "active", "position", "euler", "scale"}) {
+        json a = inst.contains(k) ? inst[k] : default_of(k);
+        json b = proto.contains(k) ? proto[k] : default_of(k);
+        if (a != b) patch[k] = a;
+    }
+    const json none = json::array();
+    const json& ic = inst.contains("components") ? inst["components"] : none;
+    const json& pc = proto.contains("components") ? proto["components"] : none;
+    if (ic.size() < pc.size()) bug("a component is missing");
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; i < ic.size(); ++i) {
+        const std::string type = ic[i]["type"];
+        if (i >= pc.size()) {
+            patch["components"].push_back(ic[i]);
+            continue;
+        }
+        if (pc[i]["type"] != type) bug("component " + std::to_string(i) + " is a " + type);
+        if (ic[i].value("enabled", true) != pc[i].value("enabled", true)) bug(type + " is enabled differently");
+        int nth = seen[type]++;
+        const std::string key = nth == 0 ? type : type + "[" + std::to_string(nth) + "]";
+        const json empty = json::object();
+        const json& fi = ic[i].contains("fields") ? ic[i]["fields"] : empty;
+        const json& fp = pc[i].contains("fields") ? pc[i]["fields"] : empty;
+        for (auto& [f, v] : fp.items())
+            if (!fi.contains(f)) bug(type + "." + f + " is left out");
+        for (auto& [f, v] : fi.items())
+            if (!fp.contains(f) || fp[f] != v) patch["fields"][key][f] = v;
+    }
+    const json& ich = inst.contains("children") ? inst["children"] : none;
+    const json& pch = proto.contains("children") ? proto["children"] : none;
+    if (ich.size() < pch.size()) bug("a child is missing");
+    for (std::size_t i = 0; i < pch.size(); ++i)
+        if (ich[i]["name"] != pch[i]["name"]) bug("child " + std::to_string(i) + " is named " + ich[i]["name"].dump());
+    for (std::size_t i = pch.size(); i < ich.size(); ++i) patch["children"].push_back(ich[i]);
+    if (!patch.empty()) overrides[where] = std::move(patch);
+    for (std::size_t i = 0; i < pch.size(); ++i) {
+        const std::string name = pch[i]["name"];
+        diff(ich[i], pch[i], where == "." ? name : where + "/" + name, overrides);
+    }
+}
+
+}  // namespace
+
+json Node::prefab_json(const std::string& name) const {
+    json j = relative(full_json(), path());
+    j["name"] = name;
+    return j;
+}
+
+json Node::instance_json() const {
+    const json inst = relative(full_json(), path());
+    const json proto = relative(instance_source_->full_json(), instance_source_->path());
+    json overrides = json::object();
+    diff(inst, proto, ".", overrides);
+    json j = json::object();
+    j["name"] = name_;
+    j["instance"] = prefab_;
+    // The root's own keys and additions sit on the entry; its fields stay an override.
+    if (overrides.contains(".")) {
+        json& root = overrides["."];
+        for (const char* k : {"tag", "active", "position", "euler", "scale", "components", "children"})
+            if (root.contains(k)) {
+                j[k] = root[k];
+                root.erase(k);
+            }
+        if (root.empty()) overrides.erase(".");
+    }
+    if (!overrides.empty()) j["overrides"] = std::move(overrides);
+    return j;
+}
+
+namespace {
+
+// The parallel part lists of a MeshFilter as a mesh file, part by part.
+json mesh_file(const json& f) {
+    json parts = json::array();
+    const json none = json::array();
+    auto list = [&](const char* k) -> const json& { return f.contains(k) ? f[k] : none; };
+    const json &names = list("parts"), &pos = list("part_positions"), &rot = list("part_rotations"),
+               &size = list("part_sizes"), &sub = list("part_submeshes");
+    const json zero = json::array({0, 0, 0});
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        json p = json::object();
+        p["primitive"] = names[i];
+        if (i < pos.size() && pos[i] != zero) p["position"] = pos[i];
+        if (i < rot.size() && rot[i] != zero) p["euler"] = rot[i];
+        if (i < size.size() && size[i] != zero) p["size"] = size[i];
+        if (i < sub.size() && sub[i] != 0) p["submesh"] = sub[i];
+        parts.push_back(std::move(p));
+    }
+    return json{{"parts", std::move(parts)}};
+}
+
+void share_component_meshes(json& components, const std::string& hint, const MeshNamer& namer) {
+    for (auto& c : components) {
+        if (c["type"] != "MeshFilter" || !c.contains("fields") || !c["fields"].contains("parts")) continue;
+        json& f = c["fields"];
+        if (f.value("mesh", std::string()) != "") throw std::logic_error(hint + ": a MeshFilter with a primitive and parts");
+        json kept = json::object();
+        kept["asset"] = namer(hint, mesh_file(f));
+        for (auto& [k, v] : f.items())
+            if (k != "mesh" && k != "parts" && k.rfind("part_", 0) != 0) kept[k] = v;
+        f = std::move(kept);
+    }
+}
+
+}  // namespace
+
+void Node::share_meshes(const MeshNamer& namer) {
+    // Named by where they first appear: the path below the scene root, without "Mesh" holders.
+    std::string hint;
+    const Node* n = this;
+    for (; n && n->parent_; n = n->parent_)
+        if (n->name_ != "Mesh") hint = n->name_ + hint;
+    if (!parent_) hint = name_;
+    share_component_meshes(components_, hint, namer);
+    for (auto& c : children_) c->share_meshes(namer);
+}
+
+void share_meshes(json& node, const std::string& hint, const MeshNamer& namer) {
+    if (node.contains("components")) share_component_meshes(node["components"], hint, namer);
+    if (node.contains("children"))
+        for (auto& c : node["children"]) {
+            const std::string name = c["name"];
+            share_meshes(c, name == "Mesh" ? hint : hint + name, namer);
+        }
 }
 
 MeshParts& MeshParts::add(const std::string& primitive, V3 position, V3 size, int submesh, V3 euler) {
@@ -132,6 +300,10 @@ json Scene::to_json() const {
     return json{{"objects", std::move(objs)}};
 }
 
+void Scene::share_meshes(const MeshNamer& namer) {
+    for (auto& r : roots_) r->share_meshes(namer);
+}
+
 void Output::json_file(const std::string& rel, const json& j) { bytes_file(rel, pretty(j)); }
 
 void Output::bytes_file(const std::string& rel, std::string bytes) {
@@ -142,9 +314,9 @@ namespace {
 
 constexpr std::size_t kWidth = 110;
 
-bool all_numbers(const json& j) {
+bool all_scalars(const json& j) {
     for (const auto& e : j)
-        if (!e.is_number()) return false;
+        if (e.is_structured()) return false;
     return true;
 }
 
@@ -168,6 +340,9 @@ bool flat(const json& j, std::size_t limit, std::string& s) {
     return s.size() <= limit;
 }
 
+// Entries short enough to share a line with their neighbours.
+constexpr std::size_t kShort = 48;
+
 // `column`: where the value starts on its line.
 void write(const json& j, std::size_t indent, std::size_t column, std::string& out) {
     std::string line;
@@ -177,44 +352,45 @@ void write(const json& j, std::size_t indent, std::size_t column, std::string& o
         return;
     }
     std::string pad(indent + 2, ' ');
-    if (j.is_array() && all_numbers(j)) {
-        // Long tables of numbers: packed lines rather than one number a line.
-        out += "[\n" + pad;
-        std::size_t line = pad.size();
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            std::string s = j[i].dump() + (i + 1 < j.size() ? "," : "");
-            if (line + s.size() + 1 > kWidth && line > pad.size()) {
-                out += "\n" + pad;
-                line = pad.size();
-            } else if (line > pad.size()) {
-                out += " ";
-                ++line;
-            }
-            out += s;
-            line += s.size();
-        }
-        out += "\n" + std::string(indent, ' ') + "]";
-        return;
-    }
-    if (j.is_array()) {
-        out += "[\n";
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            out += pad;
-            write(j[i], indent + 2, pad.size(), out);
-            out += i + 1 < j.size() ? ",\n" : "\n";
-        }
-        out += std::string(indent, ' ') + "]";
-        return;
-    }
-    out += "{\n";
+    // Long lists of plain values (numbers, names, paths) and the short
+    // members of a long object are packed into lines rather than one a line;
+    // anything longer or nested gets a line (or lines) of its own.
+    out += j.is_array() ? "[\n" : "{\n";
+    const bool scalars = j.is_array() && all_scalars(j);
+    std::size_t col = 0;  // 0: at the start of a fresh line
     std::size_t i = 0;
     for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-        std::string key = json(it.key()).dump() + ": ";
-        out += pad + key;
-        write(it.value(), indent + 2, pad.size() + key.size(), out);
-        out += i + 1 < j.size() ? ",\n" : "\n";
+        const bool last = i + 1 == j.size();
+        std::string head = j.is_object() ? json(it.key()).dump() + ": " : std::string();
+        std::string piece;
+        bool packable = (scalars || j.is_object()) && flat(it.value(), kShort, piece) &&
+                        head.size() + piece.size() <= kShort;
+        if (packable) {
+            std::string s = head + piece + (last ? "" : ",");
+            if (col > 0 && col + 1 + s.size() > kWidth) {
+                out += "\n";
+                col = 0;
+            }
+            if (col == 0) {
+                out += pad;
+                col = pad.size();
+            } else {
+                out += " ";
+                ++col;
+            }
+            out += s;
+            col += s.size();
+            continue;
+        }
+        if (col > 0) out += "\n";
+        out += pad + head;
+        write(it.value(), indent + 2, pad.size() + head.size(), out);
+        out += last ? "" : ",";
+        out += "\n";
+        col = 0;
     }
-    out += std::string(indent, ' ') + "}";
+    if (col > 0) out += "\n";
+    out += std::string(indent, ' ') + (j.is_array() ? "]" : "}");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // References are taken from the objects themselves (`ref(node)`), never
 // typed as strings, so a renamed or moved object cannot leave a dangling path.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,10 @@ json vec(const V2& v);
 json vec(const V3& v);
 json col(const C4& c);
 json strings(const std::vector<std::string>& v);
+
+// Takes a mesh file's contents (with a name hint) and returns the name of the
+// shared mesh asset holding them.
+using MeshNamer = std::function<std::string(const std::string& hint, const json& mesh)>;
 
 class Node {
 public:
@@ -72,7 +77,21 @@ public:
 
     [[nodiscard]] json to_json() const;
 
+    // Written as an instance of the prefab `prefab`, made from `source` (a
+    // tree of the same shape, possibly this one): only what differs is
+    // written, as overrides. A difference overrides cannot say (a missing
+    // child or component, a dropped field) is a generator bug and throws.
+    Node& instance_of(std::string prefab, const Node& source);
+    // The tree as a prefab file's root named `name`: references inside it
+    // are relative to it.
+    [[nodiscard]] json prefab_json(const std::string& name) const;
+    // Every MeshFilter of the tree made of parts names a shared mesh asset instead.
+    void share_meshes(const MeshNamer& namer);
+
 private:
+    [[nodiscard]] json full_json() const;
+    [[nodiscard]] json instance_json() const;
+
     std::string name_;
     std::string tag_;
     bool active_ = true;
@@ -80,7 +99,13 @@ private:
     json components_ = json::array();
     std::vector<std::unique_ptr<Node>> children_;
     Node* parent_ = nullptr;
+    std::string prefab_;
+    const Node* instance_source_ = nullptr;
 };
+
+// A template's tree with its part-built MeshFilters naming shared mesh
+// assets; `hint` starts the names.
+void share_meshes(json& node, const std::string& hint, const MeshNamer& namer);
 
 // A MeshFilter made of primitive parts (a building, a robot's limb): the
 // parts' lists are matched by index. Rotations are written only when a part has one.
@@ -112,6 +137,8 @@ public:
     // at load), every root exactly once.
     void set_order(std::vector<std::string> names) { order_ = std::move(names); }
     [[nodiscard]] json to_json() const;
+    // Every root's tree (see Node::share_meshes).
+    void share_meshes(const MeshNamer& namer);
 
 private:
     std::vector<std::unique_ptr<Node>> roots_;
