@@ -9,6 +9,8 @@
 
 namespace engine {
 
+void Canvas::awake() { game_object().world().system<UiSystem>(); }
+
 Vec2 Canvas::screen_size() const {
     Vec2 s = ui::screen_size(game_object().world());
     if (s.x <= 0 || s.y <= 0) return reference_resolution;
@@ -42,6 +44,8 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("match", &Canvas::match);
     t.field("sorting_order", &Canvas::sorting_order);
     t.field("constant_scale", &Canvas::constant_scale);
+    t.field("navigation", &Canvas::navigation);
+    t.field("focus_color", &Canvas::focus_color);
 }
 
 namespace ui {

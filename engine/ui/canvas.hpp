@@ -27,6 +27,14 @@ public:
     int sorting_order = 0;
     // Canvas units per pixel under ConstantPixelSize.
     float constant_scale = 1;
+    // The arrow keys move the keyboard focus between this canvas's widgets
+    // (engine/ui/navigation.hpp). Off for the gameplay HUD, whose arrows steer.
+    bool navigation = false;
+    // The frame drawn around the widget with the keyboard focus.
+    Color focus_color{1, 0.82f, 0.25f, 1};
+
+    // Makes the UI system, so the UI's keys are read from the first frame.
+    void awake() override;
 
     // The screen this canvas covers: the frontend's window, or the reference
     // resolution when there is none (headless).

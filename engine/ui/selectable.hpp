@@ -35,6 +35,9 @@ public:
     // Interactable, active and enabled, and every fade group above allows it.
     [[nodiscard]] bool is_interactable() const;
     [[nodiscard]] bool handles_press() const override { return true; }
+    // Return on the widget that has the keyboard focus: a button presses, a
+    // toggle flips, a field starts editing. Whether it did anything.
+    virtual bool submit() { return false; }
 
 protected:
     Selectable() = default;

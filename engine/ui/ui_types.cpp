@@ -1,6 +1,7 @@
 #include "engine/ui/ui_types.hpp"
 
 #include "engine/reflect/registry.hpp"
+#include "engine/ui/back_button.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/fade_group.hpp"
@@ -13,6 +14,8 @@
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
+#include "engine/ui/toggle_group.hpp"
 
 namespace engine {
 
@@ -32,6 +35,9 @@ void register_ui_types() {
     r.add<FillScale, Behaviour>("FillScale");
     r.add<InputField, Behaviour>("InputField");
     r.add<ScrollView, Behaviour>("ScrollView");
+    r.add<Toggle, Behaviour>("Toggle");
+    r.add<ToggleGroup, Behaviour>("ToggleGroup");
+    r.add<BackButton, Behaviour>("BackButton");
 }
 
 }  // namespace engine
