@@ -8,6 +8,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/layout_size.hpp"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ public:
     bool click_eligible = false;
     // The field being edited, if any.
     Ref<InputField> focused;
+    // How texts measure, for layouts (engine/ui/layout_size.hpp); unset headless.
+    ui::TextMeasure text_measure;
     // The widget with the keyboard focus (engine/ui/navigation.hpp).
     Ref<Selectable> selected;
 

@@ -3,6 +3,9 @@
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/back_button.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/horizontal_layout_group.hpp"
+#include "engine/ui/vertical_layout_group.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/fade_group.hpp"
 #include "engine/ui/fill_scale.hpp"
@@ -38,6 +41,9 @@ void register_ui_types() {
     r.add<Toggle, Behaviour>("Toggle");
     r.add<ToggleGroup, Behaviour>("ToggleGroup");
     r.add<BackButton, Behaviour>("BackButton");
+    r.add<HorizontalLayoutGroup, Behaviour>("HorizontalLayoutGroup");
+    r.add<VerticalLayoutGroup, Behaviour>("VerticalLayoutGroup");
+    r.add<ContentSizeFitter, Behaviour>("ContentSizeFitter");
 }
 
 }  // namespace engine
