@@ -8,7 +8,6 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_layout.hpp"
-#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
 #include "frontend/ui_geometry.hpp"
 
@@ -46,24 +45,6 @@ void main() {
     o_color = v_color * t;
 }
 )";
-
-// Scroll views show only what lies inside them.
-std::optional<Rect> clip_of(const engine::GameObject& obj) {
-    std::optional<Rect> clip;
-    for (const engine::Transform* t = obj.transform().parent(); t; t = t->parent()) {
-        const engine::GameObject& g = t->game_object();
-        if (!g.get_component<engine::ScrollView>()) continue;
-        auto r = engine::ui::screen_rect(g);
-        if (!r) continue;
-        if (!clip) {
-            clip = *r;
-        } else {
-            auto both = intersect(*clip, *r);
-            clip = both ? *both : Rect{0, 0, 0, 0};
-        }
-    }
-    return clip;
-}
 
 }  // namespace
 
@@ -129,8 +110,7 @@ void UiRenderer::draw(engine::World& world, int width, int height, double second
 
     for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) {
         const engine::GameObject& obj = item.graphic->game_object();
-        std::optional<Rect> clip = clip_of(obj);
-        if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+        const std::optional<Rect>& clip = item.clip;
 
         if (auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
             auto frame = engine::ui::screen_frame(obj);

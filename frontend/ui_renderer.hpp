@@ -2,8 +2,8 @@
 // Draws the UI over the scene: the engine's draw list (canvases back to
 // front, graphics in hierarchy order, colours already tinted by buttons and
 // faded by fade groups) as images with their fills, raw images, and texts,
-// plus the caret of the input field being edited. Scroll views clip what
-// lies inside them.
+// plus the caret of the input field being edited. Masks clip what lies
+// inside them (a scissor rectangle per batch).
 #include <map>
 #include <string>
 #include <vector>

@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/slider.hpp"
@@ -44,6 +45,7 @@ void register_ui_types() {
     r.add<HorizontalLayoutGroup, Behaviour>("HorizontalLayoutGroup");
     r.add<VerticalLayoutGroup, Behaviour>("VerticalLayoutGroup");
     r.add<ContentSizeFitter, Behaviour>("ContentSizeFitter");
+    r.add<RectMask, Behaviour>("RectMask");
 }
 
 }  // namespace engine
