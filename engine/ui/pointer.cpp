@@ -134,4 +134,12 @@ bool click(World& world, Vec2 screen) {
     return pointer_up(world, screen);
 }
 
+bool scroll_wheel(World& world, Vec2 screen, Vec2 notches) {
+    Graphic* g = hit_test(world, screen);
+    PointerTarget* t = g ? nearest(g->game_object(), &PointerTarget::handles_scroll) : nullptr;
+    if (!t || (notches.x == 0 && notches.y == 0)) return false;
+    t->handle_scroll(notches);
+    return true;
+}
+
 }  // namespace engine::ui

@@ -40,6 +40,10 @@ bool pointer_move(World& world, Vec2 screen);
 bool pointer_up(World& world, Vec2 screen);
 // Down and up at the same point; whether it clicked something.
 bool click(World& world, Vec2 screen);
+// The mouse wheel at `screen` (notches as PointerTarget::handle_scroll has
+// them), for the nearest target that takes it above the graphic there;
+// whether one did.
+bool scroll_wheel(World& world, Vec2 screen, Vec2 notches);
 
 }  // namespace ui
 
