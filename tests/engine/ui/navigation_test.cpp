@@ -154,6 +154,17 @@ TEST(Navigation, EscapePressesTheFrontmostBackButton) {
     EXPECT_EQ(m.total(), 80000) << "a back button that takes no presses is passed over";
 }
 
+TEST(Navigation, AMenuCanOpenWithItsFirstWidgetFocused) {
+    std::string scene = kMenu;
+    scene.replace(scene.find(R"({"navigation": true})"), std::string(R"({"navigation": true})").size(),
+                  R"({"navigation": true, "first_selected": "/Menu/Gems"})");
+    UiScene s(scene);
+    ASSERT_EQ(s.error(), "");
+    EXPECT_EQ(ui::selected(s.world), nullptr) << "not before the canvas starts";
+    s.world.step(1.0 / 60);
+    ASSERT_EQ(ui::selected(s.world), &s.get<Button>("/Menu/Gems"));
+}
+
 TEST(Navigation, AFieldBeingEditedKeepsTheKeys) {
     UiScene s(R"({"objects": [
       {"name": "Menu", "components": [{"type": "Canvas", "fields": {"navigation": true}}], "children": [
