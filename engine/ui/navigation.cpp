@@ -10,6 +10,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/pointer.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -23,15 +24,35 @@ bool navigable(const Selectable& s) {
     return c && c->navigation;
 }
 
+// The scroll view whose content holds `s`, if any.
+ScrollView* scrolled_by(const Selectable& s) {
+    for (const Transform* t = s.transform().parent(); t; t = t->parent())
+        for (ScrollView* v : t->game_object().get_components<ScrollView>()) {
+            const RectLayout* content = v->content.get();
+            if (!v->is_active_and_enabled() || !content) continue;
+            for (const Transform* u = &s.transform(); u; u = u->parent())
+                if (u == &content->transform()) return v;
+        }
+    return nullptr;
+}
+
 // Focusable widgets, frontmost canvas first, each canvas in hierarchy order.
+// A row of a scroll list counts while scrolled out of view: the list
+// scrolls it in when it takes the focus.
 std::vector<Selectable*> candidates(World& world) {
     std::vector<Selectable*> out;
     for (Canvas* c : canvases_front_to_back(world)) {
         if (!c->navigation) continue;
         for (Selectable* s : c->game_object().get_components_in_children<Selectable>())
-            if (s->is_interactable() && reachable(world, *s)) out.push_back(s);
+            if (s->is_interactable() && (reachable(world, *s) || scrolled_by(*s))) out.push_back(s);
     }
     return out;
+}
+
+void focus(World& world, Selectable* s) {
+    if (s)
+        if (ScrollView* v = scrolled_by(*s)) v->reveal(s->game_object());
+    select(world, s);
 }
 
 std::optional<Vec2> middle(const Selectable& s) {
@@ -75,7 +96,7 @@ Selectable* navigate(World& world, NavDirection dir) {
     std::vector<Selectable*> all = candidates(world);
     Selectable* current = selected(world);
     if (!current) {
-        select(world, all.empty() ? nullptr : all.front());
+        focus(world, all.empty() ? nullptr : all.front());
         return selected(world);
     }
     const Vec2 from = *middle(*current);
@@ -95,7 +116,7 @@ Selectable* navigate(World& world, NavDirection dir) {
             best = s;
         }
     }
-    if (best) select(world, best);
+    if (best) focus(world, best);
     return selected(world);
 }
 

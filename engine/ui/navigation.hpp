@@ -5,7 +5,8 @@
 // The focus goes only to widgets a finger could press now: interactable,
 // on a canvas that allows navigation (Canvas::navigation), and the press
 // target at the middle of their rectangle (not covered by a popup, not
-// clipped away by a mask). An arrow moves it to the nearest such widget in
+// clipped away by a mask), and to the rows of scroll lists, which scroll
+// into view as they take it. An arrow moves it to the nearest such widget in
 // that direction, nearness weighing distance against straightness: the
 // widget whose offset `d` from the focus makes dot(dir, d) / |d|^2 largest.
 // With no focus, any arrow focuses the first widget of the frontmost canvas

@@ -58,6 +58,32 @@ void ScrollView::scroll_by(Vec2 delta) {
     move_pixels({delta.x * g.scale.x, delta.y * g.scale.y});
 }
 
+bool ScrollView::reveal(const GameObject& element) {
+    Geometry g;
+    if (!geometry(*this, g)) return false;
+    auto r = ui::screen_rect(element);
+    if (!r) return false;
+    // Rows read from the top and the left: an element bigger than the view
+    // shows its top (left) edge.
+    const Rect& v = g.view;
+    Vec2 d{};
+    if (horizontal) {
+        if (r->x < v.x || r->width > v.width)
+            d.x = v.x - r->x;
+        else if (r->x + r->width > v.x + v.width)
+            d.x = v.x + v.width - (r->x + r->width);
+    }
+    if (vertical) {
+        if (r->y + r->height > v.y + v.height || r->height > v.height)
+            d.y = v.y + v.height - (r->y + r->height);
+        else if (r->y < v.y)
+            d.y = v.y - r->y;
+    }
+    velocity_ = {};
+    Vec2 moved = move_pixels(d);
+    return moved.x != 0 || moved.y != 0;
+}
+
 void ScrollView::handle_scroll(Vec2 notches) {
     velocity_ = {};
     Vec2 n = notches;

@@ -35,6 +35,10 @@ public:
 
     // Moves the content by `delta` canvas units (clamped).
     void scroll_by(Vec2 delta);
+    // Scrolls as little as shows all of `element` (something on the
+    // content), or its top-left part when it is bigger than the view. Stops
+    // a glide. Whether the content moved.
+    bool reveal(const GameObject& element);
     // 0..1 on each axis: (0, 0) shows the lower-left end, (0, 1) the top.
     [[nodiscard]] Vec2 normalized_position() const;
     void set_normalized_position(Vec2 n);

@@ -194,3 +194,46 @@ TEST(Navigation, AFieldBeingEditedKeepsTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST(Navigation, ArrowsGoOnDownAScrollListScrollingEachRowIntoView) {
+    // A 400 x 200 viewport over a column of five 100-tall rows, from its top.
+    std::string rows;
+    for (int i = 1; i <= 5; ++i)
+        rows += std::string(i > 1 ? "," : "") + R"({"name": "Row)" + std::to_string(i) + R"(", "components": [
+            {"type": "RectLayout", "fields": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1],
+              "anchored_position": [0, )" + std::to_string(-100 * (i - 1)) + R"(], "size_delta": [0, 100]}},
+            {"type": "Image"}, {"type": "Button"}]})";
+    uitest::UiScene s(R"({"objects": [
+      {"name": "Menu", "components": [{"type": "Canvas", "fields": {"navigation": true}}], "children": [
+        {"name": "View", "components": [{"type": "RectLayout", "fields": {"size_delta": [400, 200]}},
+           {"type": "Image"}, {"type": "RectMask"},
+           {"type": "ScrollView", "fields": {"content": "/Menu/View/Content", "horizontal": false}}],
+         "children": [{"name": "Content", "components": [
+           {"type": "RectLayout", "fields": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1], "size_delta": [0, 500]}}],
+           "children": [)" + rows + R"(]}]}]}]})");
+    ASSERT_EQ(s.error(), "");
+    auto& content = s.get<RectLayout>("/Menu/View/Content");
+    auto focus_after = [&](NavDirection d) {
+        Selectable* f = ui::navigate(s.world, d);
+        return f ? f->game_object().name() : std::string("none");
+    };
+    EXPECT_EQ(focus_after(NavDirection::Down), "Row1");
+    EXPECT_EQ(focus_after(NavDirection::Down), "Row2");
+    EXPECT_FLOAT_EQ(content.anchored_position.y, 0) << "in view: no scrolling";
+    EXPECT_EQ(focus_after(NavDirection::Down), "Row3") << "masked away below, but a row of the list";
+    EXPECT_FLOAT_EQ(content.anchored_position.y, 100) << "scrolled just enough to show it";
+    EXPECT_EQ(focus_after(NavDirection::Down), "Row4");
+    EXPECT_EQ(focus_after(NavDirection::Down), "Row5");
+    EXPECT_FLOAT_EQ(content.anchored_position.y, 300);
+    EXPECT_EQ(focus_after(NavDirection::Down), "Row5") << "the end of the list";
+    EXPECT_EQ(focus_after(NavDirection::Up), "Row4");
+    EXPECT_FLOAT_EQ(content.anchored_position.y, 300) << "still in view";
+    EXPECT_EQ(focus_after(NavDirection::Up), "Row3");
+    EXPECT_FLOAT_EQ(content.anchored_position.y, 200) << "brought in at the top";
+}
+
+}  // namespace
