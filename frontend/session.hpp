@@ -35,13 +35,14 @@ public:
     std::string open_first_scene();
 
 private:
+    // Measures texts for the UI's layouts, so a window and a headless check
+    // of the same scene lay them out alike. The world holds on to it, so it
+    // is let go after the world (see the destructor).
+    std::unique_ptr<Font> measure_font_;
     LaunchOptions options_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::World> world_;
-    // Measures texts for the UI's layouts, so a window and a headless check
-    // of the same scene lay them out alike.
-    std::unique_ptr<Font> measure_font_;
 };
 
 // Puts the selection on the game's selection carrier, LevelID.instance
