@@ -391,6 +391,13 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                     hand_pointer(world, down ? pointer.mouse_down(metrics, x, y, touch) : pointer.mouse_up(metrics, x, y, touch));
                     break;
                 }
+                case SDL_MOUSEWHEEL: {
+                    if (ui_mouse) break;
+                    WheelEvent w = wheel_to_ui(metrics, static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
+                                               e.wheel.preciseX, e.wheel.preciseY, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
+                    engine::ui::scroll_wheel(world, w.position, w.notches);
+                    break;
+                }
                 case SDL_FINGERDOWN:
                     if (!ui_mouse) hand_pointer(world, pointer.finger_down(metrics, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y));
                     break;

@@ -14,6 +14,11 @@ engine::Vec2 touch_to_ui(const WindowMetrics& m, float fx, float fy) {
     return {fx * static_cast<float>(m.pixel_width), (1 - fy) * static_cast<float>(m.pixel_height)};
 }
 
+WheelEvent wheel_to_ui(const WindowMetrics& m, float mouse_x, float mouse_y, float dx, float dy, bool flipped) {
+    float sign = flipped ? -1.0f : 1.0f;
+    return {window_to_ui(m, mouse_x, mouse_y), {dx * sign, dy * sign}};
+}
+
 std::optional<PointerEvent> PointerRouter::press(Owner who, std::int64_t finger, engine::Vec2 p) {
     if (owner_ != Owner::None) return std::nullopt;
     owner_ = who;

@@ -28,6 +28,17 @@ struct WindowMetrics {
 // A touch position given as fractions of the window (0..1, origin top-left).
 [[nodiscard]] engine::Vec2 touch_to_ui(const WindowMetrics& m, float fx, float fy);
 
+// The mouse wheel over the UI: where the mouse is, in UI pixels, and the
+// notches as the UI takes them (y > 0 rolled away from the player, x > 0 to
+// the right). `flipped` is the system's "natural scrolling", which reports
+// the roll turned round; it is turned back here, so a list moves the way the
+// player's system makes everything else move.
+struct WheelEvent {
+    engine::Vec2 position;
+    engine::Vec2 notches;
+};
+[[nodiscard]] WheelEvent wheel_to_ui(const WindowMetrics& m, float mouse_x, float mouse_y, float dx, float dy, bool flipped);
+
 struct PointerEvent {
     enum class Kind { Down, Move, Up };
     Kind kind;

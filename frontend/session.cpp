@@ -41,10 +41,23 @@ Session::Session(const LaunchOptions& options) : options_(options) {
     world_->random().reseed(seed);
     for (const std::string& n : store_->notices()) world_->log().write(engine::LogLevel::Warning, "store: " + n, 0);
     if (!content_->error().empty()) world_->log().write(engine::LogLevel::Warning, "content: " + content_->error(), 0);
+
+    measure_font_ = std::make_unique<Font>();
+    std::string font_error;
+    if (measure_font_->load(kDefaultFontFile, font_error)) {
+        Font* font = measure_font_.get();
+        engine::ui::set_text_measure(*world_, [font](std::string_view text, float size) {
+            TextLayout l = layout_text(*font, text, {0, 0, 1e6f, 1e6f}, size, engine::Alignment::UpperLeft, false);
+            return engine::Vec2{l.extent.width, l.extent.height};
+        });
+    } else {
+        world_->log().write(engine::LogLevel::Warning, "font: " + font_error + "; UI texts are measured by estimate", 0);
+    }
 }
 
 Session::~Session() {
     world_.reset();
+    measure_font_.reset();
     content_.reset();
     store_.reset();
 }

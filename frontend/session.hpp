@@ -1,7 +1,8 @@
 #pragma once
 // The game's world as the desktop program runs it: the registered types, the
 // platform services, the settings store, the content and the world, set up
-// the way the headless console sets them up, plus opening the first scene.
+// the way the headless console sets them up (with the UI's texts measured
+// by the default font), plus opening the first scene.
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/data/content.hpp"
 #include "engine/store/settings_store.hpp"
 #include "frontend/cli.hpp"
+#include "frontend/font.hpp"
 
 namespace frontend {
 
@@ -35,6 +37,10 @@ public:
     [[nodiscard]] bool selection_refused() const { return selection_refused_; }
 
 private:
+    // Measures texts for the UI's layouts, so a window and a headless check
+    // of the same scene lay them out alike. The world holds on to it, so it
+    // is let go after the world (see the destructor).
+    std::unique_ptr<Font> measure_font_;
     LaunchOptions options_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::ContentLibrary> content_;

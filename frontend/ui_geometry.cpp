@@ -67,4 +67,93 @@ std::optional<Rect> intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+
+constexpr float kMostTiles = 4096;
+
+// The grid of a nine-slice: four screen edges and four texture fractions per axis.
+struct SliceGrid {
+    float x[4], y[4], u[4], v[4];
+};
+
+SliceGrid slice_grid(const Rect& r, Vec2 tex, const engine::SpriteBorder& b, float scale) {
+    auto axis = [](float lo, float len, float tex_len, float a, float c, float scale, float* pos, float* uv) {
+        float first = a * scale, last = c * scale;
+        if (first + last > len && first + last > 0) {
+            float k = len / (first + last);
+            first *= k;
+            last *= k;
+        }
+        pos[0] = lo;
+        pos[1] = lo + first;
+        pos[2] = lo + len - last;
+        pos[3] = lo + len;
+        uv[0] = 0;
+        uv[1] = tex_len > 0 ? std::min(1.0f, a / tex_len) : 0;
+        uv[2] = tex_len > 0 ? std::max(uv[1], 1 - c / tex_len) : 1;
+        uv[3] = 1;
+    };
+    SliceGrid g;
+    axis(r.x, r.width, tex.x, b.left, b.right, scale, g.x, g.u);
+    axis(r.y, r.height, tex.y, b.bottom, b.top, scale, g.y, g.v);
+    return g;
+}
+
+// Covers [lo, hi) with repeats of `tile` from lo, the last one cut: each
+// repeat's start, end and the share of the tile it shows.
+template <class F>
+void repeat(float lo, float hi, float tile, F&& each) {
+    if (tile <= 0 || hi <= lo) {
+        if (hi > lo) each(lo, hi, 1.0f);
+        return;
+    }
+    for (float p = lo; p < hi - 1e-3f; p += tile) {
+        float end = std::min(hi, p + tile);
+        each(p, end, (end - p) / tile);
+    }
+}
+
+std::vector<ImagePiece> pieces(const Rect& rect, Vec2 tex, const engine::SpriteBorder& border, float scale,
+                                       bool fill_center, bool tiled) {
+    std::vector<ImagePiece> out;
+    if (rect.width <= 0 || rect.height <= 0) return out;
+    SliceGrid g = slice_grid(rect, tex, border, scale);
+    const float px = scale;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fill_center) continue;
+            const float x0 = g.x[i], x1 = g.x[i + 1], y0 = g.y[j], y1 = g.y[j + 1];
+            if (x1 - x0 <= 1e-4f || y1 - y0 <= 1e-4f) continue;
+            const float u0 = g.u[i], u1 = g.u[i + 1], v0 = g.v[j], v1 = g.v[j + 1];
+            // The middle column and row repeat along their length when tiled.
+            float tile_w = tiled && i == 1 ? std::max((u1 - u0) * tex.x * px, 1.0f) : 0;
+            float tile_h = tiled && j == 1 ? std::max((v1 - v0) * tex.y * px, 1.0f) : 0;
+            // A tiny sprite over a huge rectangle repeats coarser rather than
+            // making millions of pieces.
+            auto count = [](float len, float tile) { return tile > 0 ? std::ceil(len / tile) : 1.0f; };
+            while (count(x1 - x0, tile_w) * count(y1 - y0, tile_h) > kMostTiles) {
+                tile_w *= 2;
+                tile_h *= 2;
+            }
+            repeat(y0, y1, tile_h, [&](float ya, float yb, float fy) {
+                repeat(x0, x1, tile_w, [&](float xa, float xb, float fx) {
+                    out.push_back({Rect{xa, ya, xb - xa, yb - ya}, {u0, v0}, {u0 + (u1 - u0) * fx, v0 + (v1 - v0) * fy}});
+                });
+            });
+        }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ImagePiece> sliced_pieces(const Rect& rect, Vec2 texture_size, const engine::SpriteBorder& border,
+                                              float pixel_scale, bool fill_center) {
+    return pieces(rect, texture_size, border, pixel_scale, fill_center, false);
+}
+
+std::vector<ImagePiece> tiled_pieces(const Rect& rect, Vec2 texture_size, const engine::SpriteBorder& border,
+                                             float pixel_scale, bool fill_center) {
+    return pieces(rect, texture_size, border, pixel_scale, fill_center, true);
+}
+
 }  // namespace frontend

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/draw_list.hpp"
+#include "engine/ui/fade_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_layout.hpp"
-#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/rect_mask.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "frontend/ui_geometry.hpp"
 
@@ -46,24 +50,6 @@ void main() {
     o_color = v_color * t;
 }
 )";
-
-// Scroll views show only what lies inside them.
-std::optional<Rect> clip_of(const engine::GameObject& obj) {
-    std::optional<Rect> clip;
-    for (const engine::Transform* t = obj.transform().parent(); t; t = t->parent()) {
-        const engine::GameObject& g = t->game_object();
-        if (!g.get_component<engine::ScrollView>()) continue;
-        auto r = engine::ui::screen_rect(g);
-        if (!r) continue;
-        if (!clip) {
-            clip = *r;
-        } else {
-            auto both = intersect(*clip, *r);
-            clip = both ? *both : Rect{0, 0, 0, 0};
-        }
-    }
-    return clip;
-}
 
 }  // namespace
 
@@ -122,6 +108,24 @@ void UiRenderer::quad(const Rect& r, Vec2 uv0, Vec2 uv1, Color c) {
     batches_.back().count += 6;
 }
 
+void UiRenderer::focus_frame(engine::World& world) {
+    // A ring just outside the widget with the keyboard focus, in its canvas's focus colour.
+    engine::Selectable* s = engine::ui::selected(world);
+    if (!s) return;
+    auto frame = engine::ui::screen_frame(s->game_object());
+    const engine::Canvas* canvas = engine::ui::root_canvas(s->game_object());
+    if (!frame || !canvas) return;
+    Color c = canvas->focus_color;
+    c.a *= engine::ui::group_alpha(s->game_object());
+    const float w = std::max(2.0f, 5 * frame->scale.y);
+    const Rect r = frame->rect;
+    begin_batch(textures_.white().id, false, engine::ui::clip_rect(s->game_object()));
+    quad({r.x - w, r.y - w, r.width + 2 * w, w}, {0, 0}, {1, 1}, c);
+    quad({r.x - w, r.y + r.height, r.width + 2 * w, w}, {0, 0}, {1, 1}, c);
+    quad({r.x - w, r.y, w, r.height}, {0, 0}, {1, 1}, c);
+    quad({r.x + r.width, r.y, w, r.height}, {0, 0}, {1, 1}, c);
+}
+
 void UiRenderer::draw(engine::World& world, int width, int height, double seconds) {
     vertices_.clear();
     batches_.clear();
@@ -129,8 +133,7 @@ void UiRenderer::draw(engine::World& world, int width, int height, double second
 
     for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) {
         const engine::GameObject& obj = item.graphic->game_object();
-        std::optional<Rect> clip = clip_of(obj);
-        if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+        const std::optional<Rect>& clip = item.clip;
 
         if (auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
             auto frame = engine::ui::screen_frame(obj);
@@ -154,6 +157,17 @@ void UiRenderer::draw(engine::World& world, int width, int height, double second
             const Texture& tex = img->sprite ? textures_.sprite(*img->sprite.get()) : textures_.white();
             Rect full = img->drawn_rect(item.rect, {static_cast<float>(tex.width), static_cast<float>(tex.height)});
             begin_batch(tex.id, false, clip);
+            const bool sliced = img->image_type == engine::ImageType::Sliced, tiled = img->image_type == engine::ImageType::Tiled;
+            if (img->sprite && (sliced || tiled)) {
+                auto frame = engine::ui::screen_frame(obj);
+                float per_pixel = (frame ? frame->scale.y : 1.0f) / std::max(img->pixels_per_unit_multiplier, 0.01f);
+                Vec2 size{static_cast<float>(tex.width), static_cast<float>(tex.height)};
+                const engine::SpriteBorder& border = img->sprite->border();
+                auto pieces = sliced ? sliced_pieces(item.rect, size, border, per_pixel, img->fill_center)
+                                     : tiled_pieces(item.rect, size, border, per_pixel, img->fill_center);
+                for (const ImagePiece& p : pieces) quad(p.rect, p.uv0, p.uv1, item.color);
+                continue;
+            }
             bool radial = img->image_type == engine::ImageType::Filled &&
                           img->fill_method != engine::FillMethod::Horizontal &&
                           img->fill_method != engine::FillMethod::Vertical;
@@ -181,6 +195,7 @@ void UiRenderer::draw(engine::World& world, int width, int height, double second
             quad(item.rect, {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height}, item.color);
         }
     }
+    focus_frame(world);
     if (vertices_.empty()) return;
 
     glViewport(0, 0, width, height);

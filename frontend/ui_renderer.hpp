@@ -2,8 +2,9 @@
 // Draws the UI over the scene: the engine's draw list (canvases back to
 // front, graphics in hierarchy order, colours already tinted by buttons and
 // faded by fade groups) as images with their fills, raw images, and texts,
-// plus the caret of the input field being edited. Scroll views clip what
-// lies inside them.
+// plus the caret of the input field being edited and a frame around the
+// widget with the keyboard focus. Images are drawn whole, filled, nine-sliced
+// or tiled. Masks clip what lies inside them (a scissor rectangle per batch).
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ private:
     void begin_batch(GLuint texture, bool alpha_only, const std::optional<engine::Rect>& clip);
     void quad(const engine::Rect& r, engine::Vec2 uv0, engine::Vec2 uv1, engine::Color c);
     GLuint atlas_texture(const GlyphAtlas& atlas);
+    void focus_frame(engine::World& world);
 
     bool es_;
     TextureCache& textures_;

@@ -19,9 +19,21 @@ private:
     std::filesystem::path file_;
 };
 
+// A sprite's frame in image pixels (engine/data/sprite_file.hpp).
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    [[nodiscard]] bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+    bool operator==(const SpriteBorder&) const = default;
+};
+
 class Sprite : public FileAsset {
 public:
-    Sprite(std::string name, std::filesystem::path file) : FileAsset(AssetKind::Sprite, std::move(name), std::move(file)) {}
+    Sprite(std::string name, std::filesystem::path file, SpriteBorder border = {})
+        : FileAsset(AssetKind::Sprite, std::move(name), std::move(file)), border_(border) {}
+    [[nodiscard]] const SpriteBorder& border() const { return border_; }
+
+private:
+    SpriteBorder border_;
 };
 // AudioClip (sounds) lives in engine/audio/audio_clip.hpp.
 

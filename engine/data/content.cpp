@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/data/prefab_file.hpp"
 #include "engine/data/scene_builder.hpp"
+#include "engine/data/sprite_file.hpp"
 #include "engine/fx/material_file.hpp"
 #include "engine/fx/mesh_file.hpp"
 
@@ -132,8 +133,13 @@ ContentLibrary::ContentLibrary(fs::path root) : root_(std::move(root)) {
     for (auto& [kind, folder] : kinds) {
         fs::path dir = root_ / "assets" / folder;
         if (!fs::is_directory(dir, ec)) continue;
-        for (auto& e : fs::directory_iterator(dir, ec))
-            if (e.is_regular_file()) asset_files_[{kind, e.path().stem().string()}] = e.path();
+        for (auto& e : fs::directory_iterator(dir, ec)) {
+            if (!e.is_regular_file()) continue;
+            if (kind == AssetKind::Sprite && e.path().extension() == ".json")
+                sprite_meta_[e.path().stem().string()] = e.path();
+            else
+                asset_files_[{kind, e.path().stem().string()}] = e.path();
+        }
     }
 }
 
@@ -230,7 +236,16 @@ std::shared_ptr<const Asset> ContentLibrary::find_asset(AssetKind kind, const st
     }
     std::shared_ptr<const Asset> a;
     switch (kind) {
-        case AssetKind::Sprite: a = std::make_shared<Sprite>(name, f->second); break;
+        case AssetKind::Sprite: {
+            auto meta = sprite_meta_.find(name);
+            std::string err;
+            a = load_sprite(name, f->second, meta == sprite_meta_.end() ? fs::path() : meta->second, err);
+            if (!a) {
+                if (error) *error = err;
+                return nullptr;
+            }
+            break;
+        }
         case AssetKind::Sound: {
             std::string err;
             a = load_audio_clip(name, f->second, err);

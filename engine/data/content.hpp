@@ -67,6 +67,8 @@ private:
     std::map<std::string, std::shared_ptr<const PrefabFile>> prefabs_;
     std::map<std::string, std::string> prefab_errors_;
     std::map<std::pair<AssetKind, std::string>, std::filesystem::path> asset_files_;
+    // Sprite metadata files (NAME.json beside the image), by sprite name.
+    std::map<std::string, std::filesystem::path> sprite_meta_;
     std::map<std::pair<AssetKind, std::string>, std::shared_ptr<const Asset>> assets_;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/core/world.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/navigation.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -20,6 +23,7 @@ bool Button::pointer_up() {
 }
 
 void Button::fire_click() {
+    clicked_frame_ = ui::input_frame(game_object().world());
     invoke_all(on_click);
     // A binding may have switched the button off; its callbacks still belong
     // to the same click.
@@ -41,6 +45,11 @@ bool Button::press() {
     return true;
 }
 
+bool Button::submit() {
+    if (clicked_frame_ == game_object().world().time().frame) return false;
+    return press();
+}
+
 void Button::handle_pointer_down(Vec2) { pointer_down(); }
 
 void Button::handle_pointer_up(Vec2) { pointer_up(); }
@@ -56,7 +65,8 @@ const Graphic* Button::target() const {
 
 Color Button::tint() const {
     if (!accepts_press()) return disabled_tint;
-    return pressed_ ? pressed_tint : normal_tint;
+    if (pressed_) return pressed_tint;
+    return ui::is_selected(*this) ? selected_tint : normal_tint;
 }
 
 void Button::reflect(TypeBuilder<Button>& t) {
@@ -68,6 +78,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.field("normal_tint", &Button::normal_tint);
     t.field("pressed_tint", &Button::pressed_tint);
     t.field("disabled_tint", &Button::disabled_tint);
+    t.field("selected_tint", &Button::selected_tint);
     t.op("Press", &Button::press);
 }
 

@@ -33,6 +33,8 @@ public:
     Color pressed_tint{0.78f, 0.78f, 0.78f, 1};
     // Tint drawn while not interactable.
     Color disabled_tint{0.78f, 0.78f, 0.78f, 0.5f};
+    // Tint drawn while the button has the keyboard focus.
+    Color selected_tint{1, 0.93f, 0.7f, 1};
 
     // Whether a press would reach this button now.
     [[nodiscard]] bool accepts_press() const { return is_interactable(); }
@@ -41,6 +43,10 @@ public:
     bool press();
     bool pointer_down();
     bool pointer_up();
+    // Return with the keyboard focus here. A button a key already pressed
+    // this frame (Return also presses the briefing's play button) is not
+    // pressed twice.
+    bool submit() override;
 
     // Game code adds listeners at run time too: a binding (kept with the
     // data bindings), or a callback, optionally owned by an object so it
@@ -71,6 +77,7 @@ public:
 private:
     void fire_click();
     bool pressed_ = false;
+    std::int64_t clicked_frame_ = -1;
 };
 
 }  // namespace engine

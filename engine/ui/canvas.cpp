@@ -5,9 +5,18 @@
 
 #include "engine/core/world.hpp"
 #include "engine/reflect/registry.hpp"
+#include "engine/ui/navigation.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
+
+void Canvas::awake() { game_object().world().system<UiSystem>(); }
+
+void Canvas::start() {
+    World& w = game_object().world();
+    if (navigation && first_selected && !ui::selected(w)) ui::select(w, first_selected.get());
+}
 
 Vec2 Canvas::screen_size() const {
     Vec2 s = ui::screen_size(game_object().world());
@@ -42,6 +51,9 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("match", &Canvas::match);
     t.field("sorting_order", &Canvas::sorting_order);
     t.field("constant_scale", &Canvas::constant_scale);
+    t.field("navigation", &Canvas::navigation);
+    t.field("focus_color", &Canvas::focus_color);
+    t.field("first_selected", &Canvas::first_selected);
 }
 
 namespace ui {

@@ -6,12 +6,14 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/ui/rect.hpp"
 
 namespace engine {
 
 template <class T>
 class TypeBuilder;
+class Selectable;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -27,6 +29,18 @@ public:
     int sorting_order = 0;
     // Canvas units per pixel under ConstantPixelSize.
     float constant_scale = 1;
+    // The arrow keys move the keyboard focus between this canvas's widgets
+    // (engine/ui/navigation.hpp). Off for the gameplay HUD, whose arrows steer.
+    bool navigation = false;
+    // The frame drawn around the widget with the keyboard focus.
+    Color focus_color{1, 0.82f, 0.25f, 1};
+    // With navigation on, the widget that has the focus when the canvas
+    // starts and nothing else has it (a menu's play button).
+    Ref<Selectable> first_selected;
+
+    // Makes the UI system, so the UI's keys are read from the first frame.
+    void awake() override;
+    void start() override;
 
     // The screen this canvas covers: the frontend's window, or the reference
     // resolution when there is none (headless).

@@ -6,10 +6,16 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "engine/ui/rect_mask.hpp"
 
 namespace engine::ui {
 
 namespace {
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.width > 0 && a.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
 void collect(const GameObject& obj, bool root, std::vector<DrawItem>& out) {
     if (!obj.active_in_hierarchy()) return;
     if (!root)
@@ -18,7 +24,11 @@ void collect(const GameObject& obj, bool root, std::vector<DrawItem>& out) {
         if (!g->is_active_and_enabled()) continue;
         Color col = draw_color(*g);
         if (col.a <= 0) continue;
-        if (auto r = screen_rect(obj)) out.push_back({g, *r, col});
+        auto r = screen_rect(obj);
+        if (!r) continue;
+        std::optional<Rect> clip = clip_rect(obj);
+        if (clip && !overlaps(*clip, *r)) continue;
+        out.push_back({g, *r, col, clip});
     }
     for (const Transform* t : obj.transform().children()) collect(t->game_object(), false, out);
 }

@@ -73,6 +73,8 @@ void Image::reflect(TypeBuilder<Image>& t) {
     t.field("fill_origin", &Image::fill_origin);
     t.field("fill_clockwise", &Image::fill_clockwise);
     t.field("preserve_aspect", &Image::preserve_aspect);
+    t.field("fill_center", &Image::fill_center);
+    t.field("pixels_per_unit_multiplier", &Image::pixels_per_unit_multiplier);
     reflect_graphic(t);
 }
 

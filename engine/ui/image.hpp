@@ -1,6 +1,9 @@
 #pragma once
 // A UI image: a sprite drawn in the element's rectangle, whole or filled to
-// a fraction (health bars, the drowning meter, cooldown dials).
+// a fraction (health bars, the drowning meter, cooldown dials), nine-sliced
+// by the sprite's border (framed panels and buttons) or tiled (patterned
+// backgrounds). Sliced and tiled images draw one sprite pixel per canvas
+// unit, over pixels_per_unit_multiplier: 2 draws the frame half as thick.
 #include "engine/data/assets.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect.hpp"
@@ -33,6 +36,9 @@ public:
     bool fill_clockwise = true;
     // Drawn at the sprite's aspect ratio, centred in the rectangle.
     bool preserve_aspect = false;
+    // Sliced and tiled: whether the middle inside the border is drawn.
+    bool fill_center = true;
+    float pixels_per_unit_multiplier = 1;
 
     [[nodiscard]] float fill_amount() const { return fill_amount_; }
     // Kept within 0..1, so code that lowers a meter past empty reads 0.

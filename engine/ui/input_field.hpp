@@ -46,6 +46,11 @@ public:
     // Takes the keyboard (when interactable); a field being edited elsewhere
     // ends its edit first.
     void begin_edit();
+    // Return with the keyboard focus here starts editing.
+    bool submit() override {
+        begin_edit();
+        return is_editing();
+    }
     // Gives the keyboard back and reports the text to the end-edit
     // listeners; nothing when the field was not being edited.
     void end_edit();

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "engine/ui/rect_mask.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -17,6 +18,8 @@ bool catches(const Graphic& g, Vec2 p) {
     if (!g.raycast_target || !g.is_active_and_enabled()) return false;
     std::optional<Rect> r = screen_rect(g.game_object());
     if (!r || !r->contains(p)) return false;
+    // A graphic masked away where the pointer is cannot be hit there.
+    if (auto clip = clip_rect(g.game_object()); clip && !clip->contains(p)) return false;
     return groups_block_pointer(g.game_object());
 }
 
@@ -129,6 +132,14 @@ bool pointer_up(World& world, Vec2 screen) {
 bool click(World& world, Vec2 screen) {
     pointer_down(world, screen);
     return pointer_up(world, screen);
+}
+
+bool scroll_wheel(World& world, Vec2 screen, Vec2 notches) {
+    Graphic* g = hit_test(world, screen);
+    PointerTarget* t = g ? nearest(g->game_object(), &PointerTarget::handles_scroll) : nullptr;
+    if (!t || (notches.x == 0 && notches.y == 0)) return false;
+    t->handle_scroll(notches);
+    return true;
 }
 
 }  // namespace engine::ui

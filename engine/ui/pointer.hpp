@@ -5,8 +5,8 @@
 // Hit testing runs front to back: canvases by sorting order, then each
 // canvas's tree in reverse drawing order (children over their parent, later
 // siblings over earlier ones). The first graphic that is active, enabled, a
-// raycast target, under the point and not in a fade group that lets the
-// pointer through is the hit; nothing below it is considered. The press goes
+// raycast target, under the point, inside its masks and not in a fade group
+// that lets the pointer through is the hit; nothing below it is considered. The press goes
 // to the nearest enabled button, slider or input field on the hit graphic's
 // object or above it, which acts only if it is interactable; a graphic with
 // no such target above it simply absorbs the press.
@@ -40,6 +40,10 @@ bool pointer_move(World& world, Vec2 screen);
 bool pointer_up(World& world, Vec2 screen);
 // Down and up at the same point; whether it clicked something.
 bool click(World& world, Vec2 screen);
+// The mouse wheel at `screen` (notches as PointerTarget::handle_scroll has
+// them), for the nearest target that takes it above the graphic there;
+// whether one did.
+bool scroll_wheel(World& world, Vec2 screen, Vec2 notches);
 
 }  // namespace ui
 

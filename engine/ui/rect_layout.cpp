@@ -5,7 +5,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/grid_layout.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/layout_size.hpp"
 
 namespace engine {
 
@@ -60,6 +63,28 @@ void RectLayout::reflect(TypeBuilder<RectLayout>& t) {
 
 namespace ui {
 
+namespace {
+// A content-size fitter's preferred size on the axes it fits, about the pivot.
+Rect fit(const GameObject& obj, const RectLayout& layout, Rect r, Vec2 scale) {
+    const ContentSizeFitter* f = obj.get_component<ContentSizeFitter>();
+    if (!f || !f->enabled()) return r;
+    bool fx = f->horizontal_fit == FitMode::PreferredSize, fy = f->vertical_fit == FitMode::PreferredSize;
+    if (!fx && !fy) return r;
+    Vec2 want = preferred_size(obj);
+    if (fx) {
+        float w = want.x * scale.x;
+        r.x += (r.width - w) * layout.pivot.x;
+        r.width = w;
+    }
+    if (fy) {
+        float h = want.y * scale.y;
+        r.y += (r.height - h) * layout.pivot.y;
+        r.height = h;
+    }
+    return r;
+}
+}  // namespace
+
 std::optional<ScreenFrame> screen_frame(const GameObject& obj) {
     const Transform* parent = obj.transform().parent();
     if (auto* c = obj.get_component<Canvas>(); c && root_canvas(obj) == c) {
@@ -74,10 +99,14 @@ std::optional<ScreenFrame> screen_frame(const GameObject& obj) {
     Rect r = pf->rect;
     const auto* grid = parent->game_object().get_component<GridLayout>();
     int index = grid && grid->enabled() ? grid->cell_index(obj) : -1;
+    const LayoutGroup* group = index < 0 ? ui::placing_group(obj) : nullptr;
+    int place = group ? group->child_index(obj) : -1;
     if (index >= 0)
         r = grid->cell_on_screen(index, grid->cell_count(), pf->rect, pf->scale);
+    else if (place >= 0)
+        r = group->child_rect_on_screen(place, pf->rect, pf->scale);
     else if (layout)
-        r = layout->place(pf->rect, pf->scale);
+        r = fit(obj, *layout, layout->place(pf->rect, pf->scale), pf->scale);
 
     // The Transform's scale shrinks or grows the element about its pivot and
     // carries down to its children.

@@ -13,7 +13,8 @@
 // anchored_position); its local scale is, about the pivot, and also scales
 // everything below it, so scale tweens on UI work. An object under a canvas
 // without a RectLayout fills its parent; a child of a GridLayout takes its
-// cell, whatever its own RectLayout says.
+// cell, and a child of a layout group its place, whatever its own RectLayout
+// says. A ContentSizeFitter resizes its element about the pivot.
 #include <optional>
 
 #include "engine/core/component.hpp"

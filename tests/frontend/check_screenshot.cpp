@@ -6,16 +6,22 @@
 //   frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N
 //                             [--mode M] [--level L] [--robot R]
 //                             [--shown PATH]... [--hidden PATH]...
-//                             [--min-objects N] [--player-near-centre]
+//                             [--focused PATH] [--min-objects N]
+//                             [--player-near-centre]
 //
 // --mode, --level and --robot are the selection mechcity was given, so the
 // headless run opens the same level.
 //
 // Checks: the picture is not blank; every text on a canvas shows ink of its
-// own colour inside its rectangle; every mesh whose middle the main camera
+// own colour inside its rectangle (the part its masks leave); every image
+// with a sprite shows that sprite, tinted by its colour, where its pieces
+// (whole, nine-sliced or tiled) put it and nothing drawn later covers it;
+// what a mask hides of an element is not drawn outside the mask; every mesh whose middle the main camera
 // sees (and no UI covers) differs there from the sky behind it; objects named
 // with --shown are active and have texts on screen (each checked as above);
-// texts named with --hidden (inactive) leave no ink; with
+// texts or images named with --hidden (inactive or switched off) leave no
+// trace; --focused PATH has the keyboard focus and its canvas's focus frame
+// around it; with
 // --player-near-centre, the gameplay director's active form (robot or car)
 // lies in the middle of the picture and is drawn there. Prints one line per
 // check and ends with "N passed, M failed"; exits 1 when any failed.
@@ -37,13 +43,19 @@
 #include "engine/fx/mesh_renderer.hpp"
 #include "engine/fx/render_settings.hpp"
 #include "engine/ui/draw_list.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "frontend/font.hpp"
 #include "frontend/image_file.hpp"
 #include "frontend/session.hpp"
 #include "frontend/sky.hpp"
+#include "frontend/ui_geometry.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/game_types.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
@@ -124,9 +136,17 @@ void check_texts(engine::World& world, const Picture& pic) {
         // fewer, so short texts need fewer per glyph.
         const int glyphs = static_cast<int>(std::count_if(text->text.begin(), text->text.end(),
                                                           [](char c) { return c != ' ' && c != '\n'; }));
-        const int least = std::clamp(8 * glyphs, 1, 30);
+        int least = std::clamp(8 * glyphs, 1, 30);
+        // A text half out of its mask shows only the part inside.
+        Rect shown = item.rect;
+        if (item.clip) {
+            auto both = frontend::intersect(item.rect, *item.clip);
+            if (!both) continue;
+            if (both->height < item.rect.height) least = std::max(1, least / 3);
+            shown = *both;
+        }
         int area = 0;
-        int inside = count_near(pic, item.rect, ink, 0.12f, &area);
+        int inside = count_near(pic, shown, ink, 0.12f, &area);
         if (item.color.a < 0.95f) {
             // Faded: its colour is blended with what lies under it, so count
             // the pixels pulled towards it from the rectangle's commonest colour.
@@ -161,10 +181,209 @@ void check_texts(engine::World& world, const Picture& pic) {
     }
 }
 
+// Sprite images by file, read once.
+class SpriteImages {
+public:
+    const frontend::Pixels* get(const engine::Sprite& s) {
+        auto it = images_.find(s.file().string());
+        if (it == images_.end()) {
+            std::string error;
+            auto px = frontend::read_image(s.file(), error);
+            it = images_.emplace(s.file().string(), px ? std::move(*px) : frontend::Pixels{}).first;
+        }
+        return it->second.empty() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<std::string, frontend::Pixels> images_;
+};
+
+// What covers the picture over an item: the items drawn after it (a text by
+// its ink, as the default font lays it out, not by its whole rectangle) and
+// the focus frame.
+struct Cover {
+    std::vector<Rect> rects;
+
+    bool covers(engine::Vec2 p) const {
+        return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+            return Rect{r.x - 2, r.y - 2, r.width + 4, r.height + 4}.contains(p);
+        });
+    }
+};
+
+Rect covered_part(const engine::ui::DrawItem& item, frontend::Font& font) {
+    Rect r = item.rect;
+    if (auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
+        auto frame = engine::ui::screen_frame(text->game_object());
+        float px = text->font_size * (frame ? frame->scale.y : 1.0f);
+        frontend::TextLayout l = frontend::layout_text(font, text->text, item.rect, px, text->alignment);
+        r = l.atlas ? l.extent : Rect{};
+    }
+    if (item.clip) r = frontend::intersect(r, *item.clip).value_or(Rect{});
+    return r;
+}
+
+std::vector<Cover> covers(engine::World& world, const std::vector<engine::ui::DrawItem>& items, frontend::Font& font) {
+    std::vector<Rect> parts;
+    for (const auto& item : items) parts.push_back(covered_part(item, font));
+    std::vector<Rect> ring;
+    if (engine::Selectable* s = engine::ui::selected(world))
+        if (auto frame = engine::ui::screen_frame(s->game_object())) {
+            float w = std::max(2.0f, 5 * frame->scale.y);
+            const Rect& r = frame->rect;
+            ring = {Rect{r.x - w, r.y - w, r.width + 2 * w, w}, Rect{r.x - w, r.y + r.height, r.width + 2 * w, w},
+                    Rect{r.x - w, r.y, w, r.height}, Rect{r.x + r.width, r.y, w, r.height}};
+        }
+    std::vector<Cover> out(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+            if (parts[j].width > 0) out[i].rects.push_back(parts[j]);
+        out[i].rects.insert(out[i].rects.end(), ring.begin(), ring.end());
+    }
+    return out;
+}
+
+// Whether the texels within `reach` of (x, y) are all alike: only there does
+// the filtered picture show the texel's colour exactly.
+bool flat_around(const frontend::Pixels& tex, int x, int y, int reach) {
+    const std::uint8_t* c = tex.at(x, y);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const std::uint8_t* n = tex.at(std::clamp(x + dx, 0, tex.width - 1), std::clamp(y + dy, 0, tex.height - 1));
+            for (int k = 0; k < 4; ++k)
+                if (std::abs(n[k] - c[k]) > 8) return false;
+        }
+    return true;
+}
+
+// Images with a sprite: at points across each piece the renderer draws (at
+// most 24 pieces, spread over the image), the picture shows the sprite's
+// texel there times the image's colour, unless something drawn later covers
+// the point, a mask hides it, or the sprite is not opaque and even there.
+void check_images(engine::World& world, const Picture& pic, frontend::Font& font) {
+    SpriteImages sprites;
+    const std::vector<engine::ui::DrawItem> items = engine::ui::draw_list(world);
+    const std::vector<Cover> cover = covers(world, items, font);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::ui::DrawItem& item = items[i];
+        auto* img = dynamic_cast<const engine::Image*>(item.graphic);
+        if (!img || !img->sprite || img->image_type == engine::ImageType::Filled || item.color.a < 0.99f) continue;
+        const frontend::Pixels* tex = sprites.get(*img->sprite.get());
+        if (!tex) continue;
+        const engine::Vec2 size{static_cast<float>(tex->width), static_cast<float>(tex->height)};
+        auto frame = engine::ui::screen_frame(img->game_object());
+        const float per_pixel = (frame ? frame->scale.y : 1.0f) / std::max(img->pixels_per_unit_multiplier, 0.01f);
+        std::vector<frontend::ImagePiece> pieces;
+        if (img->image_type == engine::ImageType::Sliced)
+            pieces = frontend::sliced_pieces(item.rect, size, img->sprite->border(), per_pixel, img->fill_center);
+        else if (img->image_type == engine::ImageType::Tiled)
+            pieces = frontend::tiled_pieces(item.rect, size, img->sprite->border(), per_pixel, img->fill_center);
+        else
+            pieces.push_back({img->drawn_rect(item.rect, size), {0, 0}, {1, 1}});
+        const std::size_t step = std::max<std::size_t>(1, pieces.size() / 24);
+        // Texels a screen pixel spans, and one more for the filtering.
+        const int reach = std::min(4, static_cast<int>(std::ceil(1 / std::max(per_pixel, 0.01f))) + 1);
+        int checked = 0, right = 0;
+        std::string worst;
+        for (std::size_t k = 0; k < pieces.size(); k += step) {
+            const frontend::ImagePiece& piece = pieces[k];
+            if (piece.rect.width < 3 || piece.rect.height < 3) continue;
+            // A few points across the piece: its middle and towards its sides,
+            // where a frame's bands lie.
+            for (float fy : {0.2f, 0.5f, 0.8f})
+                for (float fx : {0.2f, 0.5f, 0.8f}) {
+                    const engine::Vec2 p{piece.rect.x + piece.rect.width * fx, piece.rect.y + piece.rect.height * fy};
+                    if (p.x < 1 || p.y < 1 || p.x >= pic.width() - 1 || p.y >= pic.height() - 1) continue;
+                    if (item.clip && !item.clip->contains(p)) continue;
+                    if (cover[i].covers(p)) continue;
+                    const engine::Vec2 uv{piece.uv0.x + (piece.uv1.x - piece.uv0.x) * fx,
+                                          piece.uv0.y + (piece.uv1.y - piece.uv0.y) * fy};
+                    const int tx = std::clamp(static_cast<int>(uv.x * size.x), 0, tex->width - 1);
+                    const int ty = std::clamp(static_cast<int>((1 - uv.y) * size.y), 0, tex->height - 1);
+                    const std::uint8_t* t = tex->at(tx, ty);
+                    if (t[3] < 250 || !flat_around(*tex, tx, ty, reach)) continue;
+                    const Rgb want{t[0] / 255.0f * item.color.r, t[1] / 255.0f * item.color.g, t[2] / 255.0f * item.color.b};
+                    const Rgb got = pic.at(static_cast<int>(p.x), static_cast<int>(p.y));
+                    ++checked;
+                    if (difference(want, got) <= 0.1f) {
+                        ++right;
+                    } else if (worst.empty()) {
+                        char buf[160];
+                        std::snprintf(buf, sizeof buf, "; at (%d, %d) wanted %.2f %.2f %.2f, got %.2f %.2f %.2f",
+                                      static_cast<int>(p.x), static_cast<int>(p.y), want.r, want.g, want.b, got.r, got.g,
+                                      got.b);
+                        worst = buf;
+                    }
+                }
+        }
+        if (checked == 0) continue;  // wholly under what is drawn over it
+        report(right == checked, "image " + img->game_object().path() + " (" + img->sprite->name() + ") at " +
+                                     engine::to_string(item.rect) + ": " + std::to_string(right) + " of " +
+                                     std::to_string(checked) + " points show its sprite" + worst);
+    }
+}
+
+// What a mask hides stays hidden: where an element reaches at least 6
+// pixels past its mask, the middle of that overhang does not show it.
+void check_masked(engine::World& world, const Picture& pic) {
+    for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) {
+        auto* img = dynamic_cast<const engine::Image*>(item.graphic);
+        if (!img || !item.clip || item.color.a < 0.99f) continue;
+        const Rect& r = item.rect;
+        const Rect& c = *item.clip;
+        std::optional<engine::Vec2> out;
+        const float mid_x = std::clamp(r.center().x, std::max(r.x, c.x), std::min(r.x + r.width, c.x + c.width));
+        if (r.y + 6 < c.y) out = engine::Vec2{mid_x, (r.y + std::max(r.y, std::min(c.y, r.y + r.height))) / 2};
+        else if (r.y + r.height > c.y + c.height + 6) out = engine::Vec2{mid_x, (c.y + c.height + r.y + r.height) / 2};
+        if (!out || out->x < 0 || out->y < 0 || out->x >= pic.width() || out->y >= pic.height()) continue;
+        // Its colour over a white sprite would be at most its colour; compare with it.
+        Rgb col{item.color.r * 0.86f, item.color.g * 0.86f, item.color.b * 0.86f};
+        Rgb got = pic.at(static_cast<int>(out->x), static_cast<int>(out->y));
+        report(difference(col, got) > 0.1f, "masked " + img->game_object().path() + " is not drawn past its mask at (" +
+                                                std::to_string(static_cast<int>(out->x)) + ", " +
+                                                std::to_string(static_cast<int>(out->y)) + ")");
+    }
+}
+
+// The keyboard focus is on `path`, framed in its canvas's focus colour.
+void check_focused(engine::World& world, const Picture& pic, const std::string& path) {
+    engine::GameObject* g = world.find_path(path);
+    engine::Selectable* s = engine::ui::selected(world);
+    if (!g || !s || &s->game_object() != g) {
+        report(false, "focus on " + path + ": it is on " + (s ? s->game_object().path() : std::string("nothing")));
+        return;
+    }
+    auto frame = engine::ui::screen_frame(*g);
+    const engine::Canvas* canvas = engine::ui::root_canvas(*g);
+    const float w = std::max(2.0f, 5 * frame->scale.y);
+    const Rect r = frame->rect;
+    const Rgb ring{canvas->focus_color.r, canvas->focus_color.g, canvas->focus_color.b};
+    const engine::Vec2 sides[] = {{r.center().x, r.y - w / 2}, {r.center().x, r.y + r.height + w / 2},
+                                  {r.x - w / 2, r.center().y}, {r.x + r.width + w / 2, r.center().y}};
+    int shown = 0;
+    for (engine::Vec2 p : sides)
+        if (difference(pic.at(static_cast<int>(p.x), static_cast<int>(p.y)), ring) <= 0.1f) ++shown;
+    report(shown == 4, "focus frame around " + path + ": " + std::to_string(shown) + " of 4 sides in the focus colour");
+}
+
+void check_hidden_image(engine::World& world, const Picture& pic, engine::GameObject& g, const engine::Image& img) {
+    bool listed = false;
+    for (const engine::ui::DrawItem& item : engine::ui::draw_list(world)) listed = listed || item.graphic == &img;
+    auto rect = engine::ui::screen_rect(g);
+    int n = rect ? count_near(pic, {rect->center().x - 2, rect->center().y - 2, 4, 4},
+                              {img.color.r, img.color.g, img.color.b}, 0.1f)
+                 : 0;
+    report(!listed && n == 0, "hidden image " + g.path() + " is not drawn (" + std::to_string(n) + " pixels of its colour)");
+}
+
 void check_hidden(engine::World& world, const Picture& pic, const std::string& path) {
     engine::GameObject* g = world.find_path(path);
     const engine::Text* text = g ? g->get_component<engine::Text>() : nullptr;
     auto rect = g ? engine::ui::screen_rect(*g) : std::nullopt;
+    if (const engine::Image* img = g ? g->get_component<engine::Image>() : nullptr; img && !text) {
+        check_hidden_image(world, pic, *g, *img);
+        return;
+    }
     if (!text || !rect) {
         report(false, "hidden text " + path + " is in the scene");
         return;
@@ -352,7 +571,7 @@ bool whole_number(const std::string& s, int& out) {
 
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
-                 "[--mode M] [--level L] [--robot R] [--shown PATH]... [--hidden PATH]... [--min-objects N] "
+                 "[--mode M] [--level L] [--robot R] [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
                  "[--player-near-centre]\n";
     return 2;
 }
@@ -364,7 +583,7 @@ int main(int argc, char** argv) {
     std::string file = argv[1];
     frontend::LaunchOptions o;
     o.screenshot = file;  // a screenshot run's set-up: in-memory store, fixed seed
-    std::vector<std::string> hidden, shown;
+    std::vector<std::string> hidden, shown, focused;
     int min_objects = 0;
     bool player_near_centre = false;
     for (int i = 2; i < argc; ++i) {
@@ -383,6 +602,8 @@ int main(int argc, char** argv) {
             shown.push_back(v);
         } else if (a == "--hidden") {
             hidden.push_back(v);
+        } else if (a == "--focused") {
+            focused.push_back(v);
         } else if (a == "--frames" || a == "--min-objects" || a == "--mode" || a == "--level" || a == "--robot") {
             int n = 0;
             if (!whole_number(v, n)) return usage();
@@ -415,8 +636,15 @@ int main(int argc, char** argv) {
     engine::World& world = session.world();
     for (int f = 0; f < o.frames; ++f) world.step(1.0 / 60.0);
 
+    frontend::Font font;
+    std::string font_error;
+    if (!font.load(frontend::kDefaultFontFile, font_error)) std::cerr << "font: " << font_error << "\n";
+
     check_not_blank(pic);
     check_texts(world, pic);
+    check_images(world, pic, font);
+    check_masked(world, pic);
+    for (const auto& f : focused) check_focused(world, pic, f);
     for (const auto& p : shown) check_shown(world, p);
     for (const auto& h : hidden) check_hidden(world, pic, h);
     check_camera_pictures(world, pic);

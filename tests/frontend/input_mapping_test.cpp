@@ -9,6 +9,8 @@
 
 #include "engine/core/input.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/navigation.hpp"
+#include "engine/ui/selectable.hpp"
 #include "tests/frontend/scene_text.hpp"
 
 namespace {
@@ -188,6 +190,40 @@ TEST(UiTargets, ByPathAndNotWhenNothingAcceptsThePress) {
     EXPECT_EQ(frontend::press_ui_target(s.world, "op:Raise"), nullptr) << "not interactable";
     EXPECT_EQ(frontend::press_ui_target(s.world, "op:NoSuchOp|/No/Such/Path|"), nullptr);
     EXPECT_EQ(counter.total, 0);
+}
+
+// The menu keys reach the UI's navigation through the engine's input, by the
+// raw key names this mapping feeds.
+TEST(UiKeys, ArrowsReturnAndEscapeDriveAMenu) {
+    frontend_test::SceneText s(R"({"objects": [
+      {"name": "Counter", "components": [{"type": "Probe"}]},
+      {"name": "Menu", "components": [{"type": "Canvas", "fields": {"navigation": true}}], "children": [
+        {"name": "Play", "components": [{"type": "RectLayout", "fields": {"anchored_position": [0, 100]}}, {"type": "Image"},
+          {"type": "Button", "fields": {"on_click": [{"target": "/Counter", "type": "Probe", "op": "Add", "arg": 1}]}}]},
+        {"name": "Shop", "components": [{"type": "RectLayout", "fields": {"anchored_position": [0, -100]}}, {"type": "Image"},
+          {"type": "Button", "fields": {"on_click": [{"target": "/Counter", "type": "Probe", "op": "Add", "arg": 10}]}}]},
+        {"name": "Close", "components": [{"type": "RectLayout", "fields": {"anchored_position": [800, 400]}}, {"type": "Image"},
+          {"type": "BackButton"},
+          {"type": "Button", "fields": {"on_click": [{"target": "/Counter", "type": "Probe", "op": "Add", "arg": 100}]}}]}]}
+    ]})");
+    ASSERT_EQ(s.error(), "");
+    InputMapper m;
+    auto tap = [&](Key k) {
+        m.key_down(k);
+        for (const std::string& t : m.flush(s.world.input())) frontend::press_ui_target(s.world, t);
+        s.world.step(1.0 / 60);
+        m.key_up(k);
+        m.flush(s.world.input());
+        s.world.step(1.0 / 60);
+    };
+    tap(Key::Down);
+    tap(Key::Down);
+    ASSERT_NE(engine::ui::selected(s.world), nullptr);
+    EXPECT_EQ(engine::ui::selected(s.world)->game_object().name(), "Shop");
+    tap(Key::Return);
+    EXPECT_EQ(s.get<fixture::Probe>("/Counter").total, 10);
+    tap(Key::Escape);
+    EXPECT_EQ(s.get<fixture::Probe>("/Counter").total, 110);
 }
 
 }  // namespace

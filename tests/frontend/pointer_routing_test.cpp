@@ -50,6 +50,14 @@ TEST(PointerRouting, TouchesAreFractionsOfTheWindow) {
     EXPECT_FLOAT_EQ(p.y, 1080);
 }
 
+TEST(PointerRouting, TheWheelIsWhereTheMouseIsAndNaturalScrollingIsTurnedBack) {
+    frontend::WheelEvent w = frontend::wheel_to_ui(kDense, 100, 200, 0, 1.5f, false);
+    EXPECT_EQ(w.position, engine::Vec2(200, 1040));
+    EXPECT_EQ(w.notches, engine::Vec2(0, 1.5f));
+    w = frontend::wheel_to_ui(kDense, 100, 200, -1, 2, true);
+    EXPECT_EQ(w.notches, engine::Vec2(1, -2));
+}
+
 TEST(PointerRouting, MouseDownMoveUp) {
     PointerRouter r;
     EXPECT_FALSE(r.mouse_move(kPlain, 5, 5)) << "moving without a press is no drag";

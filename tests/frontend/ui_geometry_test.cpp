@@ -90,3 +90,86 @@ TEST(UiGeometry, Intersections) {
 }
 
 }  // namespace
+
+namespace {
+
+using frontend::ImagePiece;
+
+float area(const std::vector<ImagePiece>& ps) {
+    float a = 0;
+    for (const ImagePiece& p : ps) a += p.rect.width * p.rect.height;
+    return a;
+}
+
+const ImagePiece* piece_at(const std::vector<ImagePiece>& ps, engine::Vec2 corner) {
+    for (const ImagePiece& p : ps)
+        if (p.rect.x == corner.x && p.rect.y == corner.y) return &p;
+    return nullptr;
+}
+
+// A 64 x 64 frame with a 16-pixel border, drawn at 2 screen pixels a texture pixel.
+constexpr engine::SpriteBorder kFrame{16, 16, 16, 16};
+
+TEST(SlicedImage, CornersKeepTheirSizeAndTheMiddleStretches) {
+    auto ps = frontend::sliced_pieces({10, 20, 300, 200}, {64, 64}, kFrame, 2);
+    ASSERT_EQ(ps.size(), 9u);
+    EXPECT_FLOAT_EQ(area(ps), 300 * 200) << "the pieces cover the rectangle";
+    const ImagePiece* low_left = piece_at(ps, {10, 20});
+    ASSERT_TRUE(low_left);
+    EXPECT_EQ(low_left->rect, Rect(10, 20, 32, 32));
+    EXPECT_EQ(low_left->uv1, engine::Vec2(0.25f, 0.25f));
+    const ImagePiece* middle = piece_at(ps, {42, 52});
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->rect, Rect(42, 52, 236, 136));
+    EXPECT_EQ(middle->uv0, engine::Vec2(0.25f, 0.25f));
+    EXPECT_EQ(middle->uv1, engine::Vec2(0.75f, 0.75f));
+    const ImagePiece* top_right = piece_at(ps, {278, 188});
+    ASSERT_TRUE(top_right);
+    EXPECT_EQ(top_right->rect, Rect(278, 188, 32, 32));
+    EXPECT_EQ(top_right->uv1, engine::Vec2(1, 1));
+
+    auto hollow = frontend::sliced_pieces({10, 20, 300, 200}, {64, 64}, kFrame, 2, false);
+    EXPECT_EQ(hollow.size(), 8u);
+    EXPECT_FLOAT_EQ(area(hollow), 300 * 200 - 236 * 136) << "without its middle";
+}
+
+TEST(SlicedImage, BordersTooBigForTheRectangleShrinkInProportion) {
+    // 40 wide, borders of 16 + 48 texture pixels at scale 1: 10 and 30.
+    auto ps = frontend::sliced_pieces({0, 0, 40, 100}, {64, 64}, {16, 16, 48, 16}, 1);
+    const ImagePiece* right = piece_at(ps, {10, 0});
+    ASSERT_TRUE(right);
+    EXPECT_FLOAT_EQ(right->rect.width, 30);
+    EXPECT_EQ(ps.size(), 6u) << "no middle column is left";
+    EXPECT_FLOAT_EQ(area(ps), 40 * 100);
+    EXPECT_TRUE(frontend::sliced_pieces({0, 0, 0, 100}, {64, 64}, kFrame, 1).empty());
+}
+
+TEST(TiledImage, RepeatsFromTheLowerLeftAndCutsTheLastTile) {
+    auto ps = frontend::tiled_pieces({0, 0, 100, 50}, {32, 32}, {}, 1);
+    ASSERT_EQ(ps.size(), 8u) << "four columns, two rows";
+    EXPECT_FLOAT_EQ(area(ps), 100 * 50);
+    const ImagePiece* last = piece_at(ps, {96, 32});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->rect, Rect(96, 32, 4, 18));
+    EXPECT_EQ(last->uv0, engine::Vec2(0, 0));
+    EXPECT_EQ(last->uv1, engine::Vec2(4 / 32.0f, 18 / 32.0f)) << "a cut tile shows its share of the sprite";
+
+    // With a border the corners stay and the middle repeats its own part:
+    // 32 pixels of middle at scale 2 make 64-pixel tiles.
+    auto framed = frontend::tiled_pieces({0, 0, 64 + 160, 64 + 64}, {64, 64}, kFrame, 2);
+    EXPECT_FLOAT_EQ(area(framed), 224 * 128);
+    const ImagePiece* cut = piece_at(framed, {32 + 128, 32});
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->rect, Rect(160, 32, 32, 64));
+    EXPECT_EQ(cut->uv0, engine::Vec2(0.25f, 0.25f));
+    EXPECT_EQ(cut->uv1, engine::Vec2(0.5f, 0.75f));
+    EXPECT_TRUE(piece_at(framed, {192, 96})) << "the top right corner";
+}
+
+TEST(TiledImage, AHugeRectangleMakesABoundedNumberOfPieces) {
+    auto ps = frontend::tiled_pieces({0, 0, 100000, 50000}, {1, 1}, {}, 1);
+    EXPECT_LE(ps.size(), 4096u);
+    EXPECT_FLOAT_EQ(area(ps), 100000.0f * 50000.0f);
+}
+
+}  // namespace

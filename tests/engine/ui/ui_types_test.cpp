@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"FadeGroup", "interactable", false, false},
                       NameCase{"Slider", "interactable", false, false},
                       NameCase{"InputField", "interactable", false, false},
+                      NameCase{"Toggle", "is_on", false, false}, NameCase{"Toggle", "interactable", false, false},
                       NameCase{"Image", "color", Color(1, 0, 0, 1), Color(1, 0, 0, 1)},
                       NameCase{"Text", "color", Color(0, 1, 0, 1), Color(0, 1, 0, 1)},
                       NameCase{"Image", "sprite", Value(std::shared_ptr<const Asset>()),
