@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/services/app_state.hpp"
 #include "engine/services/services.hpp"
 
 namespace sim {
@@ -86,6 +87,52 @@ std::optional<ServiceCommandResult> run_service_command(const std::vector<std::s
     if (t.empty()) return std::nullopt;
     const std::string& cmd = t[0];
     if (cmd == "ads") return ads_command(t, out);
+    if (cmd == "expect-ad-requests") {
+        engine::AdKind kind{};
+        double n = 0;
+        if (t.size() != 3) return fail("usage: expect-ad-requests KIND N");
+        if (!engine::ad_kind_from(t[1], kind)) return fail("expect-ad-requests: \"" + t[1] + "\" is not an ad kind");
+        if (!number(t[2], n)) return fail("expect-ad-requests: \"" + t[2] + "\" is not a count");
+        long count = 0;
+        for (const auto& r : engine::ad_network().requests()) count += r.kind == kind;
+        return ServiceCommandResult{{}, count == static_cast<long>(n), t[2] + " " + t[1] + " requests",
+                                    std::to_string(count)};
+    }
+    if (cmd == "expect-banners") {
+        double n = 0;
+        if (t.size() != 2 || !number(t[1], n)) return fail("usage: expect-banners N");
+        const auto screen = engine::ad_network().screen();
+        std::string shown;
+        for (const auto& b : screen.banners)
+            shown += (shown.empty() ? "" : ", ") + std::to_string(b.size.width) + "x" + std::to_string(b.size.height) +
+                     " " + engine::to_string(b.position);
+        return ServiceCommandResult{{}, static_cast<double>(screen.banners.size()) == n, t[1] + " banners on screen",
+                                    std::to_string(screen.banners.size()) + (shown.empty() ? "" : " (" + shown + ")")};
+    }
+    if (cmd == "expect-showing") {
+        if (t.size() != 2) return fail("usage: expect-showing KIND|none");
+        engine::AdKind kind{};
+        if (t[1] != "none" && !engine::ad_kind_from(t[1], kind))
+            return fail("expect-showing: say banner, interstitial, rewarded, app_open or none");
+        const auto showing = engine::ad_network().screen().showing;
+        const std::string actual = showing ? engine::to_string(showing->kind) : "none";
+        return ServiceCommandResult{{}, actual == t[1], "a showing ad: " + t[1], actual};
+    }
+    if (cmd == "app") {
+        if (t.size() != 2 || (t[1] != "foreground" && t[1] != "background"))
+            return fail("usage: app foreground|background");
+        engine::app_state_changed().raise(t[1] == "foreground" ? engine::AppState::Foreground
+                                                               : engine::AppState::Background);
+        return ServiceCommandResult{};
+    }
+    if (cmd == "clock") {
+        double s = 0;
+        if (t.size() != 3 || t[1] != "advance" || !number(t[2], s) || s < 0) return fail("usage: clock advance SECONDS");
+        auto* clock = dynamic_cast<engine::SimulatedClock*>(&engine::clock());
+        if (!clock) return fail("clock: this run uses the real clock");
+        clock->advance(s);
+        return ServiceCommandResult{};
+    }
     if (cmd == "opened" || cmd == "shared") {
         if (t.size() != 1) return fail("usage: " + cmd);
         const auto& list = cmd == "opened" ? engine::browser().opened() : engine::share().shared();

@@ -67,7 +67,6 @@ void Ad::destroy() {
     }
     std::lock_guard<std::mutex> lock(net->mutex_);
     destroyed_ = true;
-    if (net->showing_.lock().get() == this) net->showing_.reset();
 }
 
 bool Ad::destroyed() const {
@@ -280,7 +279,7 @@ void AdNetwork::start_load(Ad& ad) {
 
 void AdNetwork::show(FullScreenAd& ad) {
     auto self = ad.shared_from_this();
-    if (ad.phase_ != Ad::Phase::Loaded || showing_.lock()) {
+    if (ad.phase_ != Ad::Phase::Loaded || showing_) {
         const std::string why = ad.phase_ != Ad::Phase::Loaded ? "The ad is not ready to be shown."
                                                                : "Another full-screen ad is already showing.";
         schedule_event(self, clock_, [why](Ad& a) -> std::function<void()> {
@@ -304,7 +303,7 @@ void AdNetwork::show(FullScreenAd& ad) {
 
 std::string AdNetwork::close_showing() {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto ad = showing_.lock();
+    auto ad = showing_;
     if (!ad) return "no full-screen ad is showing";
     showing_.reset();
     ad->phase_ = Ad::Phase::Shown;
@@ -314,7 +313,7 @@ std::string AdNetwork::close_showing() {
 
 std::string AdNetwork::finish_showing() {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto ad = showing_.lock();
+    auto ad = showing_;
     if (!ad) return "no rewarded video is showing";
     if (ad->kind_ != AdKind::Rewarded)
         return std::string("the showing ad is an ") + to_string(ad->kind_) + " ad, not a rewarded video";
@@ -365,7 +364,7 @@ AdScreen AdNetwork::screen() const {
         auto& b = static_cast<BannerView&>(*ad);
         if (!b.hidden_) s.banners.push_back({b.id_, b.unit_, b.size_, b.position_});
     }
-    if (auto ad = showing_.lock()) s.showing = AdScreen::Showing{ad->id_, ad->kind_, ad->unit_, showing_since_};
+    if (auto ad = showing_) s.showing = AdScreen::Showing{ad->id_, ad->kind_, ad->unit_, showing_since_};
     return s;
 }
 
@@ -392,7 +391,7 @@ std::string AdNetwork::describe() const {
         return "?";
     };
     out << "initialized: " << (initialized_ ? "yes" : "no") << "\n";
-    auto showing = showing_.lock();
+    auto showing = showing_;
     out << "showing: "
         << (showing ? std::string(to_string(showing->kind_)) + " #" + std::to_string(showing->id_) + " " + showing->unit_
                     : std::string("none"))

@@ -243,7 +243,9 @@ private:
     std::array<std::size_t, kAdKindCount> failure_turn_{};
     std::vector<std::weak_ptr<Ad>> ads_;
     std::vector<AdRequestRecord> requests_;
-    std::weak_ptr<FullScreenAd> showing_;
+    // Held strongly: an ad on screen stays there until closed, even when its
+    // owner destroys or drops the object (it then reports nothing more).
+    std::shared_ptr<FullScreenAd> showing_;
     double showing_since_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/services/app_quit.hpp"
 #include "engine/services/browser.hpp"
 #include "engine/services/build_config.hpp"
+#include "engine/services/clock.hpp"
 #include "engine/services/device.hpp"
 #include "engine/services/share.hpp"
 
@@ -21,6 +22,7 @@ struct Services {
     std::unique_ptr<Device> device = std::make_unique<SimulatedDevice>();
     std::unique_ptr<Browser> browser = std::make_unique<RecordingBrowser>();
     std::unique_ptr<Share> share = std::make_unique<RecordingShare>();
+    std::unique_ptr<Clock> clock = std::make_unique<SimulatedClock>();
     AppQuit quit;
     BuildConfig build;
     // Shared: ad objects and the frame loop's hand-over queue hold it weakly.
@@ -32,6 +34,7 @@ inline Analytics& analytics() { return *services().analytics; }
 inline Device& device() { return *services().device; }
 inline Browser& browser() { return *services().browser; }
 inline Share& share() { return *services().share; }
+inline Clock& clock() { return *services().clock; }
 inline AppQuit& app_quit() { return services().quit; }
 inline const BuildConfig& build_config() { return services().build; }
 inline AdNetwork& ad_network() { return *services().ads; }
