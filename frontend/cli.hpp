@@ -3,7 +3,7 @@
 //
 //   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
 //            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
-//            [--seed N] [--gles] [--inspector] [--help]
+//            [--seed N] [--device-memory MB] [--gles] [--inspector] [--help]
 //
 // Without --scene the program starts at build index 0. --screenshot renders
 // --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
@@ -39,6 +39,7 @@ struct LaunchOptions {
     std::uint64_t seed = 0;       // 0: seeded from the clock (fixed in screenshot runs)
     bool gles = false;            // ask for an OpenGL ES 3.0 context (what mobile gets)
     bool inspector = false;       // open the inspector at start
+    std::optional<int> device_memory;  // overrides the device's memory reading, in MB
 };
 
 // Exit statuses.
