@@ -133,6 +133,11 @@ std::optional<ServiceCommandResult> run_service_command(const std::vector<std::s
         clock->advance(s);
         return ServiceCommandResult{};
     }
+    if (cmd == "expect-quit") {
+        if (t.size() != 2 || (t[1] != "yes" && t[1] != "no")) return fail("usage: expect-quit yes|no");
+        const std::string asked = engine::app_quit().requested() ? "yes" : "no";
+        return ServiceCommandResult{{}, asked == t[1], "quit asked: " + t[1], asked};
+    }
     if (cmd == "opened" || cmd == "shared") {
         if (t.size() != 1) return fail("usage: " + cmd);
         const auto& list = cmd == "opened" ? engine::browser().opened() : engine::share().shared();

@@ -1,6 +1,8 @@
 #pragma once
 // The console's commands for the platform services: the simulated ad network
-// (`ads ...`), and what the browser opened and the share sheet shared.
+// (`ads ...` and its checks), the application-state notice, the simulated
+// clock, and what the browser opened, the share sheet shared and whether the
+// game asked to quit.
 // Self-contained, so the console's command table only routes to them.
 #include <cstddef>
 #include <filesystem>
