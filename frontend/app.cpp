@@ -12,11 +12,14 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/kits/touch/touch_input.hpp"
+#include "engine/services/app_state.hpp"
 #include "engine/services/services.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/pointer.hpp"
+#include "frontend/ad_overlay.hpp"
 #include "frontend/audio_device.hpp"
+#include "frontend/clipboard_share.hpp"
 #include "frontend/cli.hpp"
 #include "frontend/font.hpp"
 #include "frontend/image_file.hpp"
@@ -313,6 +316,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
     bool show_help = false;
     bool fullscreen = false;
     bool running = true;
+    AdOverlay ads;
+    bool ad_pointer = false;               // the mouse went down on an ad
+    std::vector<SDL_FingerID> ad_fingers;  // fingers that went down on an ad
     int frames_done = 0;
     int status = kExitOk;
     const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -340,6 +346,11 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         mapper.release_all();
                         hand_pointer(world, pointer.cancel());
+                        ad_pointer = false;
+                        engine::app_state_changed().raise(engine::AppState::Background);
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        // The application is back in the foreground (an app-open ad may show).
+                        engine::app_state_changed().raise(engine::AppState::Foreground);
                     }
                     break;
                 case SDL_KEYDOWN: {
@@ -370,7 +381,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                     if (editing && !ui_keys) engine::ui::type_text(world, e.text.text);
                     break;
                 case SDL_MOUSEMOTION:
-                    if (ui_mouse) break;
+                    if (ui_mouse || ad_pointer) break;
                     if (e.motion.which != SDL_TOUCH_MOUSEID)
                         mapper.mouse_moved(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
                     hand_pointer(world, pointer.mouse_move(metrics, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
@@ -380,6 +391,16 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                 case SDL_MOUSEBUTTONUP: {
                     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                     if (down && ui_mouse) break;
+                    // A press on an ad is the ad's, down to its release.
+                    if (down && e.button.button == SDL_BUTTON_LEFT &&
+                        ads.press(engine::ad_network(), static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
+                        ad_pointer = true;
+                        break;
+                    }
+                    if (ad_pointer) {
+                        if (!down && e.button.button == SDL_BUTTON_LEFT) ad_pointer = false;
+                        break;
+                    }
                     const bool touch = e.button.which == SDL_TOUCH_MOUSEID;
                     if (!touch) {
                         if (e.button.button == SDL_BUTTON_LEFT) mapper.mouse_button(MouseButton::Left, down);
@@ -399,12 +420,22 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                     break;
                 }
                 case SDL_FINGERDOWN:
+                    if (ads.press(engine::ad_network(), e.tfinger.x * static_cast<float>(metrics.window_width),
+                                  e.tfinger.y * static_cast<float>(metrics.window_height))) {
+                        ad_fingers.push_back(e.tfinger.fingerId);
+                        break;
+                    }
                     if (!ui_mouse) hand_pointer(world, pointer.finger_down(metrics, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y));
                     break;
                 case SDL_FINGERMOTION:
+                    if (std::find(ad_fingers.begin(), ad_fingers.end(), e.tfinger.fingerId) != ad_fingers.end()) break;
                     hand_pointer(world, pointer.finger_move(metrics, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y));
                     break;
                 case SDL_FINGERUP:
+                    if (auto f = std::find(ad_fingers.begin(), ad_fingers.end(), e.tfinger.fingerId); f != ad_fingers.end()) {
+                        ad_fingers.erase(f);
+                        break;
+                    }
                     hand_pointer(world, pointer.finger_up(metrics, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y));
                     break;
                 default: break;
@@ -425,6 +456,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
             world.step(dt);
             control.step_once = false;
         }
+        ads.update(engine::ad_network(), static_cast<float>(metrics.window_width),
+                   static_cast<float>(metrics.window_height));
+        if (engine::app_quit().requested()) running = false;
 
         const GLuint fb = screenshot ? offscreen.framebuffer : 0;
         graphics->scene.draw(world, pw, ph, fb);
@@ -433,7 +467,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
         graphics->ui.draw(world, pw, ph, seconds);
 
         const bool hint = !screenshot && seconds < kHintSeconds && !show_help && !show_inspector;
-        if (show_inspector || show_help || hint) {
+        ClipboardShare* share = session->share();
+        const bool notice = share && share->notice_showing(seconds);
+        if (show_inspector || show_help || hint || ads.visible() || notice) {
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
@@ -448,6 +484,10 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                 ImGui::TextUnformatted("F1 keys   F2 inspector   F11 fullscreen");
                 ImGui::End();
             }
+            // Ads and notices go over everything, the inspector included.
+            ImDrawList& top = *ImGui::GetForegroundDrawList();
+            ads.draw(top);
+            if (share) share->draw_notice(top, io.DisplaySize.x, io.DisplaySize.y, seconds);
             ImGui::Render();
             glBindFramebuffer(GL_FRAMEBUFFER, fb);
             glViewport(0, 0, pw, ph);

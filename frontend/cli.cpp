@@ -40,6 +40,8 @@ void print_usage(std::ostream& out) {
            "  --store FILE       settings database (default: the player's own;\n"
            "                     a fresh one in memory for screenshots)\n"
            "  --seed N           seed of the random source\n"
+           "  --device-memory MB what the device reports as its memory (the ads'\n"
+           "                     1024 MB gate can be tried on a big desktop)\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
            "  --help             show this text\n"
@@ -68,7 +70,8 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
             continue;
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
-                                                 "--screenshot", "--frames", "--size", "--store", "--seed"};
+                                                 "--screenshot", "--frames", "--size", "--store", "--seed",
+                                                 "--device-memory"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -100,6 +103,9 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--seed") {
             if (!parse_int(v, 1, INT64_MAX, n)) return bad("--seed takes a positive whole number, not \"" + v + "\"");
             o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--device-memory") {
+            if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
+            o.device_memory = static_cast<int>(n);
         }
     }
     if (!o.screenshot.empty() && !frames_given) o.frames = 1;

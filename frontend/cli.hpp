@@ -3,7 +3,7 @@
 //
 //   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
 //            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
-//            [--seed N] [--gles] [--inspector] [--help]
+//            [--seed N] [--device-memory MB] [--gles] [--inspector] [--help]
 //
 // Without --scene the program starts at build index 0. --screenshot renders
 // --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
@@ -43,6 +43,7 @@ struct LaunchOptions {
     // The program's check of --mode/--level/--robot against the first scene,
     // run once it is loaded: an error text refuses the selection (exit 2).
     std::function<std::string(const Selection&)> check_selection;
+    std::optional<int> device_memory;  // overrides the device's memory reading, in MB
 };
 
 // Exit statuses.

@@ -27,7 +27,28 @@ Session::Session(const LaunchOptions& options) : options_(options) {
         store_ = engine::SettingsStore::open(engine::SettingsStore::default_path());
 
     engine::Services& s = engine::services();
-    s.device = std::make_unique<engine::DesktopDevice>();
+    auto device = std::make_unique<engine::DesktopDevice>();
+    device->memory_override = options_.device_memory;
+    s.device = std::move(device);
+    auto share = std::make_unique<ClipboardShare>();
+    share_ = share.get();
+    s.share = std::move(share);
+    // A screenshot run opens no browser and keeps the simulated clock, so
+    // its picture is the same every time.
+    if (!screenshot) {
+        s.browser = std::make_unique<engine::DesktopBrowser>();
+        s.clock = std::make_unique<engine::SystemClock>();
+    }
+    // The ad network as the build configuration describes it (fill rates,
+    // latencies), not the console's always-filling one.
+    std::string config_error;
+    engine::BuildConfig config;
+    try {
+        config = engine::load_build_config(options_.content / "build_config.json");
+    } catch (const engine::ConfigError& e) {
+        config_error = e.what();
+    }
+    engine::install_ad_network(std::move(config));
     if (!screenshot || !options_.store.empty())
         s.analytics = std::make_unique<engine::JsonLinesAnalytics>(store_->path().parent_path() / "analytics.jsonl");
 
@@ -35,6 +56,8 @@ Session::Session(const LaunchOptions& options) : options_(options) {
     world_ = std::make_unique<engine::World>();
     world_->set_scene_source(content_.get());
     world_->set_store(store_.get());
+    engine::attach_services(*world_);
+    if (!config_error.empty()) world_->log().write(engine::LogLevel::Warning, "content: " + config_error, 0);
     std::uint64_t seed = options_.seed;
     if (seed == 0)
         seed = screenshot ? 1 : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

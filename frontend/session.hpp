@@ -11,6 +11,7 @@
 #include "engine/store/settings_store.hpp"
 #include "frontend/cli.hpp"
 #include "frontend/font.hpp"
+#include "frontend/clipboard_share.hpp"
 
 namespace frontend {
 
@@ -25,6 +26,8 @@ public:
     [[nodiscard]] engine::World& world() { return *world_; }
     [[nodiscard]] engine::ContentLibrary& content() { return *content_; }
     [[nodiscard]] engine::SettingsStore& store() { return *store_; }
+    // The share service installed for the window (it draws its notice).
+    [[nodiscard]] ClipboardShare* share() { return share_; }
 
     // The window's drawable size, for the UI's layout, the cameras and the
     // device readings. Set before the first scene so its first moments see it.
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::World> world_;
     bool selection_refused_ = false;
+    ClipboardShare* share_ = nullptr;
 };
 
 // Puts the selection on the game's selection carrier, LevelID.instance

@@ -2,6 +2,12 @@
 
 #include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
+#include "game/ads/ads_manager.hpp"
+#include "game/ads/app_open_ad1.hpp"
+#include "game/ads/banner_off.hpp"
+#include "game/ads/big_banner.hpp"
+#include "game/ads/consent_script.hpp"
+#include "game/ads/rewarded_video_button.hpp"
 #include "game/city/change_material.hpp"
 #include "game/city/change_material_ofthis_object.hpp"
 #include "game/city/change_material_robot.hpp"
@@ -139,6 +145,12 @@ void register_game_types() {
     r.add<changeMaterialRobot, engine::Behaviour>("changeMaterialRobot");
     r.add<disableThis, engine::Behaviour>("disableThis");
     r.add<destroyThis, engine::Behaviour>("destroyThis");
+    r.add<AdsManager, engine::Behaviour>("AdsManager");
+    r.add<RewardedVideoButton, engine::Behaviour>("RewardedVideoButton");
+    r.add<AppOpenAd1, engine::Behaviour>("AppOpenAd1");
+    r.add<ConsentScript, engine::Behaviour>("ConsentScript");
+    r.add<BigBanner, engine::Behaviour>("BigBanner");
+    r.add<BannerOff, engine::Behaviour>("BannerOff");
 }
 
 }  // namespace game

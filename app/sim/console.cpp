@@ -1,5 +1,7 @@
 #include "app/sim/console.hpp"
 
+#include "app/sim/ads_commands.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -99,6 +101,8 @@ Console::Console(Options options, std::ostream& out) : options_(std::move(option
     fixture::register_fixture_types();
     // Each run starts with recording analytics and a simulated device.
     engine::reset_services();
+    if (options_.device_memory) dynamic_cast<engine::SimulatedDevice&>(engine::device()).memory = *options_.device_memory;
+    install_console_ad_network(options_.content, out_);
     if (options_.store.empty()) {
         temp_dir_ = make_temp_dir();
         store_ = engine::SettingsStore::open(temp_dir_ / "settings.db");
@@ -111,6 +115,7 @@ Console::Console(Options options, std::ostream& out) : options_(std::move(option
     world_ = std::make_unique<engine::World>();
     world_->set_scene_source(content_.get());
     world_->set_store(store_.get());
+    engine::attach_services(*world_);
     world_->random().reseed(options_.seed);
     if (options_.verbose)
         world_->log().set_sink([this](const engine::LogLine& l) {
@@ -448,6 +453,9 @@ bool Console::run_line(const std::string& raw) {
             cmd_device(t);
         } else if (cmd == "echo") {
             out_ << unquote(rest) << "\n";
+        } else if (auto r = run_service_command(t, service_cursors_, out_)) {
+            if (!r->error.empty()) error(r->error);
+            if (r->check) check(*r->check, r->expected, r->actual);
         } else {
             error("unknown command \"" + cmd + "\"");
         }
@@ -704,8 +712,8 @@ void Console::dump(const engine::GameObject& g, int depth) {
 
 int parse_args(int argc, char** argv, Options& options, std::string& script, std::ostream& err) {
     auto usage = [&] {
-        err << "usage: mechcity-sim [--content DIR] [--store PATH] [--seed N] [--dt SECONDS] [--verbose]\n"
-               "                   [--store-journal FILE] [SCRIPT|-]\n"
+        err << "usage: mechcity-sim [--content DIR] [--store PATH] [--seed N] [--dt SECONDS] [--device-memory MB]\n"
+               "                   [--verbose] [--store-journal FILE] [SCRIPT|-]\n"
                "       mechcity-sim --store PATH --check-journal FILE\n";
         return 2;
     };
@@ -745,6 +753,15 @@ int parse_args(int argc, char** argv, Options& options, std::string& script, std
                 return 2;
             }
             options.dt = d;
+        } else if (a == "--device-memory") {
+            std::string v = value("megabytes");
+            char* end = nullptr;
+            long mb = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || mb < 0 || mb > 1 << 30) {
+                err << "mechcity-sim: --device-memory needs a whole number of megabytes\n";
+                return 2;
+            }
+            options.device_memory = static_cast<int>(mb);
         } else if (a == "--verbose" || a == "-v") {
             options.verbose = true;
         } else if (a == "--help" || a == "-h") {

@@ -6,9 +6,11 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/sim/ads_commands.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/reflect/value.hpp"
@@ -26,6 +28,7 @@ struct Options {
     std::filesystem::path store_journal;
     // ...or, instead of running a script, check the store against one.
     std::filesystem::path check_journal;
+    std::optional<int> device_memory;  // what the simulated device reports, in MB
 };
 
 // Something a command or expression can read and, where it has a setter, write.
@@ -99,6 +102,7 @@ private:
     int failed_ = 0;
     std::size_t log_cursor_ = 0;
     std::size_t event_cursor_ = 0;
+    ServiceCursors service_cursors_;
 };
 
 // Parses the command line; returns the exit status to end with, or -1 to go

@@ -253,10 +253,7 @@ void World::run_tick(TickList list) {
 
 // --------------------------------------------------------------- the frame
 
-void World::post(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(post_mutex_);
-    posted_.push_back(std::move(fn));
-}
+void World::post(std::function<void()> fn) { handover_->post(std::move(fn)); }
 
 void World::add_system(System* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
@@ -310,12 +307,7 @@ void World::step(double frame_seconds) {
     ++time_.frame;
 
     // 1. platform events
-    std::vector<std::function<void()>> tasks;
-    {
-        std::lock_guard<std::mutex> lock(post_mutex_);
-        tasks.swap(posted_);
-    }
-    for (auto& t : tasks) t();
+    handover_->drain(time_.real_now);
     input_.begin_frame();
     for_each_system([&](System& s) { s.frame_begin(); });
     // 2. start

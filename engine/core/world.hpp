@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/handover_queue.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -154,6 +155,11 @@ public:
     // Runs `fn` on the game thread at the start of the next frame; safe to
     // call from any thread.
     void post(std::function<void()> fn);
+    // The hand-over queue drained at step 1. Services that call back from
+    // their own threads keep the shared pointer (weakly), so a late callback
+    // after the world is gone is dropped instead of reaching freed memory.
+    [[nodiscard]] HandOverQueue& handover() { return *handover_; }
+    [[nodiscard]] std::shared_ptr<HandOverQueue> handover_ptr() const { return handover_; }
     void add_system(System* s);
     void remove_system(System* s);
     [[nodiscard]] const std::vector<System*>& systems() const { return systems_; }
@@ -280,8 +286,7 @@ private:
     std::vector<System*> systems_;
     std::vector<std::unique_ptr<System>> owned_systems_;
 
-    std::mutex post_mutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<HandOverQueue> handover_ = std::make_shared<HandOverQueue>();
 
     SceneSource* source_ = nullptr;
     std::string active_scene_;

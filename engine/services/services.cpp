@@ -1,5 +1,7 @@
 #include "engine/services/services.hpp"
 
+#include "engine/core/world.hpp"
+
 namespace engine {
 
 Services& services() {
@@ -8,5 +10,12 @@ Services& services() {
 }
 
 void reset_services() { services() = Services{}; }
+
+void install_ad_network(BuildConfig config) {
+    services().build = config;
+    services().ads = AdNetwork::create(std::move(config));
+}
+
+void attach_services(World& world) { world.handover().add_feeder(services().ads); }
 
 }  // namespace engine

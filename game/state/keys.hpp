@@ -11,6 +11,9 @@ inline constexpr const char* kCoins = "_coin";
 inline constexpr const char* kGems = "Total_Dimond";
 inline constexpr const char* kCash = "_cash";  // the coin counter's balance before an animated add
 
+// Consent: 0 or missing = not yet given, 1 = given.
+inline constexpr const char* kIsFirstTime = "IsFirstTime";
+
 // Progress and unlocks.
 inline constexpr const char* kLevelChallenge = "LevelID";
 inline constexpr const char* kLevelTimeLimit = "Level2ID";

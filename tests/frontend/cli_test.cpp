@@ -31,7 +31,7 @@ TEST(LaunchArgs, ASceneWithItsSelectionAndAScreenshot) {
     LaunchOptions o;
     ASSERT_EQ(parse({"--scene", "_gamePlay", "--mode", "3", "--level", "-1", "--robot", "2", "--content", "/c",
                      "--screenshot", "out.png", "--frames", "30", "--size", "640x360", "--seed", "7", "--gles",
-                     "--inspector", "--store", "/tmp/s.db"},
+                     "--inspector", "--store", "/tmp/s.db", "--device-memory", "1024"},
                     o),
               -1);
     EXPECT_EQ(o.scene, "_gamePlay");
@@ -47,6 +47,7 @@ TEST(LaunchArgs, ASceneWithItsSelectionAndAScreenshot) {
     EXPECT_TRUE(o.gles);
     EXPECT_TRUE(o.inspector);
     EXPECT_EQ(o.store, "/tmp/s.db");
+    EXPECT_EQ(o.device_memory, 1024);
 }
 
 TEST(LaunchArgs, AScreenshotWithoutAFrameCountTakesOneFrame) {
@@ -96,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--size", "1280"}, "--size takes WIDTHxHEIGHT"},
                       BadArgs{{"--size", "0x720"}, "--size takes WIDTHxHEIGHT"},
                       BadArgs{{"--seed", "0"}, "--seed takes a positive"},
+                      BadArgs{{"--device-memory", "4G"}, "--device-memory takes a whole number of megabytes"},
                       BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"}));
 
 }  // namespace
