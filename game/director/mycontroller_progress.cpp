@@ -47,7 +47,7 @@ void mycontroller::ScoreShow(int scorePoints) { show_score_label(std::to_string(
 
 void mycontroller::EnemyKilled(int no) {
     enemiesKilled += 1;
-    if (mode() == 3) {
+    if (mode() == Mode::CityDestruction) {
         if (const int* target = entry(EnemiesAmount, level(), "EnemiesAmount")) {
             set_text(EnemyKilledText,
                      "Enemies killed : " + std::to_string(enemiesKilled) + " / " + std::to_string(*target));
@@ -80,9 +80,9 @@ engine::Sequence mycontroller::myUpdate() {
             if (active_in_hierarchy(_mycar)) set_active(fakeFire, true);
             invoke("LevelCompleted", 3);
         };
-        const int m = mode();
+        const Mode m = mode();
         bool check_clock = false;
-        if (m == 3) {
+        if (m == Mode::CityDestruction) {
             const std::string* label = entry(targetsNames, level(), "targetsNames");
             const int* target = entry(EnemiesAmount, levelId - 1, "EnemiesAmount");
             if (target) {
@@ -99,14 +99,14 @@ engine::Sequence mycontroller::myUpdate() {
                 }
             }
             check_clock = true;
-        } else if (m == 1) {
+        } else if (m == Mode::TimeLimit) {
             if (target_score && score >= *target_score) {
                 timer = false;
                 score = *target_score;
                 win();
             }
             check_clock = true;
-        } else if (m == 0) {
+        } else if (m == Mode::Challenge) {
             if (target_score && score >= *target_score) {
                 score = *target_score;
                 win();
@@ -149,17 +149,18 @@ void mycontroller::LevelCompleted() {
     if (read_int(*this, keys::kCompleted) != 0) return;
     write_int(*this, keys::kCompleted, 1);
     collect_and_hide_launchers();
-    const int m = mode();
-    if (m >= 0 && m <= 3)
+    const Mode m = mode();
+    // The open world sends no completion event: its prefix is empty.
+    if (const std::string prefix = outcome_prefix(m); !prefix.empty())
         engine::analytics().progression_event(engine::ProgressionStatus::Start,
-                                              outcome_prefix(m) + std::to_string(level()) + " Level Completed");
+                                              prefix + std::to_string(level()) + " Level Completed");
     stop(JetSOund);
     stop(HaliSound);
     set_game_started(false);
     if (crosshair) crosshair->set_enabled(false);
-    if (m == 2)
+    if (m == Mode::RhinoAttack)
         deactivate_all(registered_objects("EnemySpawner", "instance", "enemyList"));
-    else if (m == 0 || m == 1 || m == 4)
+    else if (m == Mode::Challenge || m == Mode::TimeLimit || m == Mode::OpenWorld)
         deactivate_all(registered_objects("RampageModeSpawner", "instance", "enemyList"));
     clear_launcher_huds();
     set_audio_enabled(tick, false);
@@ -169,7 +170,7 @@ void mycontroller::LevelCompleted() {
     set_active(KivCanvas, true);
     StarsSetting();
     set_active(miniMap, false);
-    if (m == 4) {
+    if (m == Mode::OpenWorld) {
         deactivate_drones();
         start_sequence(DoCompleteOpenWorld(), "DoCompleteOpenWorld");
     } else {
@@ -222,16 +223,16 @@ void mycontroller::StarsSetting() {
 
 void mycontroller::LevelFailed() {
     collect_and_hide_launchers();
-    const int m = mode();
-    if (m >= 0 && m <= 3)
+    const Mode m = mode();
+    if (const std::string prefix = outcome_prefix(m); !prefix.empty())
         engine::analytics().progression_event(engine::ProgressionStatus::Start,
-                                              outcome_prefix(m) + std::to_string(level()) + " Level Failed");
+                                              prefix + std::to_string(level()) + " Level Failed");
     stop(JetSOund);
     stop(HaliSound);
     engine::audio::set_global_volume(0);
     set_game_started(false);
     if (crosshair) crosshair->set_enabled(false);
-    if (m == 2)
+    if (m == Mode::RhinoAttack)
         deactivate_all(registered_objects("EnemySpawner", "instance", "enemyList"));
     else
         deactivate_all(registered_objects("RampageModeSpawner", "instance", "enemyList"));

@@ -19,10 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr int kModeRhinoAttack = 2;
-constexpr int kModeCityDestruction = 3;
-constexpr int kModeOpenWorld = 4;
-
 // The spawners and the drone controller, reached by their registered names.
 constexpr const char* kEnemySpawner = "EnemySpawner";
 constexpr const char* kRampageSpawner = "RampageModeSpawner";
@@ -77,8 +73,8 @@ void Enemy_Controller::Damage(float D) {
 }
 
 void Enemy_Controller::Died() {
-    const int mode = steps::mode();
-    if (mode == kModeOpenWorld) {
+    const Mode mode = steps::mode();
+    if (mode == Mode::OpenWorld) {
         const int mission = current_mission();
         if (((mission == 4 || mission == 9) && !isDrone) || ((mission == 6 || mission == 7) && isDrone)) count_kill();
     }
@@ -95,7 +91,7 @@ void Enemy_Controller::Died() {
         if (present_and_active(kEnemySpawner)) enemyDeath.raise(id);
         if (present_and_active(kRampageSpawner)) enemyDeath.raise(id);
 
-        if (mode == kModeRhinoAttack) {
+        if (mode == Mode::RhinoAttack) {
             if (death) return;
             death = true;
             add_to_killed_enemies();
@@ -104,7 +100,7 @@ void Enemy_Controller::Died() {
         } else {
             pay_score();
             remove_from_registered_list(kRampageSpawner, "instance", "enemyList", game_object());
-            if (mode == kModeCityDestruction) count_kill();
+            if (mode == Mode::CityDestruction) count_kill();
         }
     }
 

@@ -46,10 +46,10 @@ void CarHealth::Died() {
     died_ = true;
     if (LevelID::instance) {
         // City destruction keeps its crowd of enemies: they are its targets.
-        const int mode = LevelID::instance->modeID;
-        if (mode == 2)
+        const Mode mode = steps::mode();
+        if (mode == Mode::RhinoAttack)
             combat::deactivate_enemies_of("EnemySpawner");
-        else if (mode != 3)
+        else if (mode != Mode::CityDestruction)
             combat::deactivate_enemies_of("RampageModeSpawner");
     }
     if (car) engine::explode(*car);

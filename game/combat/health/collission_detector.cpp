@@ -52,7 +52,7 @@ float collissionDetector::impact_speed(const engine::Collision& contact, const e
 }
 
 void collissionDetector::after_kill() {
-    combat::deactivate_enemies_of(steps::mode() == 2 ? "EnemySpawner" : "RampageModeSpawner");
+    combat::deactivate_enemies_of(steps::mode() == Mode::RhinoAttack ? "EnemySpawner" : "RampageModeSpawner");
 }
 
 void collissionDetector::on_trigger_enter(engine::Collider& other) {
