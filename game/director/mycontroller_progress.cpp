@@ -1,14 +1,12 @@
 // Score, kills and the clock; the per-frame level check; the win and loss
-// sequences, the star rating, the failure popup, pause and the statistics
-// panel.
+// sequences, the failure popup, pause and the statistics panel. (The star
+// rating is read by form, with the form table.)
 #include "engine/audio/audio_system.hpp"
-#include "engine/core/log.hpp"
 #include "engine/kits/launcher/weapon_launcher.hpp"
 #include "engine/kits/shooter/crosshair.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/format.hpp"
-#include "engine/ui/slider.hpp"
 #include "game/director/car_powers.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/director/super_power.hpp"
@@ -188,37 +186,6 @@ engine::Sequence mycontroller::DoCompleteOpenWorld() {
     co_await engine::seconds(3);
     set_active(victoryTag, false);
     set_active(completePannelopenworld, true);
-}
-
-void mycontroller::StarsSetting() {
-    auto rate = [this](int stars) {
-        if (bools.size() < 3) {
-            report_missing("bools", stars - 1);
-            return;
-        }
-        for (int i = 0; i < 3; ++i) bools[static_cast<std::size_t>(i)] = (i == stars - 1);
-    };
-    if (_robot) {
-        if (!robotSlider) return;
-        const float v = robotSlider->value();
-        engine::log_info(engine::ui::format_float(v));
-        if (v > 680 && v <= 800)
-            rate(3);
-        else if (v > 430 && v <= 680)
-            rate(2);
-        else if (v < 430)
-            rate(1);
-    } else if (_car) {
-        if (!carSlider) return;
-        const float v = carSlider->value();
-        engine::log_info(engine::ui::format_float(v));
-        if (v > 860 && v <= kCarThreeStarTop)
-            rate(3);
-        else if (v > 530 && v <= 860)
-            rate(2);
-        else if (v < 530)
-            rate(1);
-    }
 }
 
 void mycontroller::LevelFailed() {

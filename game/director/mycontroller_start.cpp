@@ -120,6 +120,8 @@ void mycontroller::Modes() {
     spawningID = world().random().range_inclusive(0, 1);
     const Mode m = mode();
     const int k = level();
+    // The level's entry changes the scene's request for the starting form,
+    // before ActivePlayer takes it.
     if (m != Mode::CityDestruction) {
         if (const int* t = entry(transfID, k, "transfID")) {
             if (*t == 1) {
@@ -183,6 +185,7 @@ void mycontroller::Modes() {
 }
 
 void mycontroller::car_form_on() {
+    set_form(Form::Car);
     set_active(_mycar, true);
     set_all(_carObjects, true);
     set_active(carObject, true);
@@ -192,6 +195,7 @@ void mycontroller::car_form_on() {
 }
 
 void mycontroller::robot_form_on() {
+    set_form(Form::Robot);
     set_active(_myrobot, true);
     set_active(_mycar, false);
     set_all(_robotControlls, true);
@@ -200,9 +204,7 @@ void mycontroller::robot_form_on() {
 }
 
 void mycontroller::dragon_start() {
-    _Dragon = false;
-    _car = false;
-    _robot = true;
+    set_form(Form::CityDragon);
     set_active(_mycar, false);
     set_all(_robotControlls, false);
     set_all(_carControls, false);
@@ -230,24 +232,24 @@ void mycontroller::dragon_start() {
 }
 
 void mycontroller::ActivePlayer() {
-    const Mode m = mode();
-    if (_car) {
-        if (m == Mode::CityDestruction)
-            dragon_start();
-        else
-            car_form_on();
+    // The form flags ask for the form: read both before the first switch
+    // rewrites them.
+    const bool car = _car;
+    const bool robot = _robot;
+    if (!car && !robot) return;
+    if (mode() == Mode::CityDestruction) {
+        // Either flag starts the level as the dragon at the level's point
+        // (a car start's own dragon start would be redone here in full).
+        write_int(*this, keys::kFirstTimeLevel, 2);
+        place_at_level_point();
+        dragon_start();
+        set_active(RobotBtnDragon, false);
+        set_active(Dragon, true);
+        return;
     }
-    if (_robot) {
-        if (m == Mode::CityDestruction) {
-            write_int(*this, keys::kFirstTimeLevel, 2);
-            place_at_level_point();
-            dragon_start();
-            set_active(RobotBtnDragon, false);
-            set_active(Dragon, true);
-        } else {
-            robot_form_on();
-        }
-    }
+    if (car) car_form_on();
+    // Asked for both, the level starts as the robot.
+    if (robot) robot_form_on();
 }
 
 void mycontroller::RhinoStatement() {

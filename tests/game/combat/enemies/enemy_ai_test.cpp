@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Enemy, LeashTable,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyWorld, WithoutATrackedPlayerTheDecisionDoesNothing) {
-    director->_robot = false;  // no player form: the tracked player is not taken
+    director->set_form(game::Form::None);  // no player form: the tracked player is not taken
     add_registered(kEnemySpawner);
     Enemy_Controller& e = soldier();
     run_for(w, 4);
@@ -230,7 +230,7 @@ TEST_F(ChaseWorld, AMacKeepsItsAgentsOwnSpeed) {
 }
 
 TEST_F(EnemyWorld, ThePatrolWalksWaitsTurnsAndWalksAgain) {
-    director->_robot = false;  // no player: the decisions leave the patrol alone
+    director->set_form(game::Form::None);  // no player: the decisions leave the patrol alone
     Enemy_Controller& e = soldier();
     e.E_B = game::E_Behave::Walk;
     e.Walk_Time = 2;

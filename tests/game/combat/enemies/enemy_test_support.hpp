@@ -126,7 +126,7 @@ struct EnemyWorld : ::testing::Test {
         GameObject& d = w.create_object("GamePlayController");
         d.set_active(false);
         director = d.add_component<mycontroller>();
-        director->_robot = true;
+        director->set_form(game::Form::Robot);
         mycontroller::instance = director;
 
         GameObject& c = w.create_object("Carrier");
