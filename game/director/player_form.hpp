@@ -5,8 +5,9 @@
 // `OffGroundEnemies`) are written only by `mycontroller::set_form`, from the
 // form's row in the director's form table, so they never disagree.
 //
-// A new form is one value here and one row in that table (its flags, the
-// objects that show it and the bar its stars are read from).
+// A new form is one value here and one row in that table, in
+// mycontroller_form.cpp (its flags, the objects that show it and the bar its
+// stars are read from); form_name is defined there too.
 namespace game {
 
 enum class Form {
