@@ -7,8 +7,10 @@
 // Almost every field is a designer-set reference or table; the code only
 // reads them. The source is split by topic: mycontroller_start.cpp (start-up
 // and briefing), mycontroller_briefing.cpp (the rhino-attack cards),
-// mycontroller_forms.cpp (robot and car), mycontroller_weapons.cpp (buttons,
-// powers, nitrous), mycontroller_progress.cpp (score, clock, outcome) and
+// mycontroller_form.cpp (the form table: the current form and its flags,
+// hiding every form, the star rating by form), mycontroller_forms.cpp (robot
+// and car), mycontroller_weapons.cpp (buttons, powers, nitrous),
+// mycontroller_progress.cpp (score, clock, outcome) and
 // mycontroller_reflect.cpp (registration).
 #include <string>
 #include <unordered_set>
@@ -24,6 +26,7 @@
 #include "engine/data/asset.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/sched/sequence.hpp"
+#include "game/director/player_form.hpp"
 
 namespace engine {
 template <class T>
@@ -181,6 +184,10 @@ public:
     GO boost, ExtraDragon;
 
     // ---- Run-time state ----
+    // The form flags. The scene's `_robot` and `_car` ask for the starting
+    // form (both: the robot; neither: none), which `Modes` may change by the
+    // level's `transfID` entry and `ActivePlayer` takes; from then on every
+    // flag follows `form()` and only `set_form` writes them.
     bool _robot = false, _car = false, _Dragon = false;
     int score = 0, enemiesKilled = 0, levelId = 0;
     float startingTime = 0;
@@ -191,6 +198,11 @@ public:
     bool EagleControl = false, DRaGON = false, Traincheck = false;
     int EnemyDieVoNo = 0, carindex = 0, dummyCartNo = 0, dummyBurgerCartNo = 0, dummyWheelChairNo = 0,
         dummyToyotaNo = 0, dummyTrain = 0, DummyHali = 0, dummyJET = 0, dummyDRAGONNo = 0, dummyCarNo = 0;
+
+    // ---- The player's form ----
+    Form form() const { return form_; }
+    // Makes `form` the current one and sets every form flag from its row.
+    void set_form(Form form);
 
     // ---- Moments ----
     void awake() override;
@@ -278,6 +290,12 @@ public:
     static constexpr float kCarThreeStarTop = 1000;
 
 private:
+    Form form_ = Form::None;
+    // The form the latest switch left: the return to the robot unfolds the
+    // car's model but steps straight out of the train.
+    Form left_form_ = Form::None;
+    engine::Sequence unfold_robot(bool from_train);
+
     // A designer table entry for `index`, or nullptr (said once per table).
     template <class T>
     const T* entry(const std::vector<T>& table, int index, const char* table_name);

@@ -1,5 +1,6 @@
-// Robot and car: the transformation with its model and delays, the shared
-// form-switch steps, steering mode and the car's extra sound.
+// Robot and car: the transformation with its model and delays, the robot's
+// return endings that the other forms share, steering mode and the car's
+// extra sound.
 #include "engine/kits/car/car_ai_driver.hpp"
 #include "engine/kits/car/car_settings.hpp"
 #include "engine/ui/button.hpp"
@@ -42,18 +43,9 @@ void show_sound_button(const GO& o, bool on) {
 
 }  // namespace
 
-void mycontroller::hideAll() {
-    set_active(_myrobot, false);
-    set_active(_mycar, false);
-    set_all(_carControls, false);
-    set_all(_robotControlls, false);
-    if (dragonSlider && animation_of(&dragonSlider->game_object())) dragonSlider->game_object().set_active(false);
-}
-
 void mycontroller::_changeToCar() {
     set_active(GamePlaySound, false);
-    _car = true;
-    _robot = false;
+    set_form(Form::Car);
     hideAll();
     invoke("Sound", 4);
     take_local_pose(_myanim, _myrobot);
@@ -83,15 +75,13 @@ void mycontroller::_changeToRobot() {
     set_all(ObjectsToOff, true);
     set_active(GamePlaySound, true);
     if (const GO* m = entry(_anim, robot() + 1, "_anim")) _myanim = *m;
-    DRaGON = false;
-    _car = false;
-    _robot = true;
+    set_form(Form::Robot);
     hideAll();
     set_active(sndBtnOn, false);
     set_active(sndBtnOff, false);
     if (snd)
         if (auto* a = snd->get_component<engine::AudioSource>()) a->stop();
-    if (Traincheck) {
+    if (left_form_ == Form::Train) {
         set_active(Train, false);
         if (TransformParticles && Train) {
             TransformParticles->transform().set_local_position(Train->transform().local_position());
@@ -108,12 +98,15 @@ void mycontroller::_changeToRobot() {
     write_int(*this, keys::kDisableAnim, 2);
 }
 
-engine::Sequence mycontroller::_changeToRobotControlls() {
+// The form is the robot from the start of the switch; the train is told
+// from the car by the form the switch left.
+engine::Sequence mycontroller::_changeToRobotControlls() { return unfold_robot(left_form_ == Form::Train); }
+
+engine::Sequence mycontroller::unfold_robot(bool from_train) {
     co_await engine::seconds(kInstant);
-    if (Traincheck) {
+    if (from_train) {
         take_local_pose(_myrobot, Train);
         set_active(_myrobot, true);
-        Traincheck = false;
     } else {
         co_await engine::seconds(robot() == kInstantRobot ? kInstant : kToRobotDelay);
         set_param(_myanim, "toRob", false);

@@ -1,14 +1,12 @@
 // Score, kills and the clock; the per-frame level check; the win and loss
-// sequences, the star rating, the failure popup, pause and the statistics
-// panel.
+// sequences, the failure popup, pause and the statistics panel. (The star
+// rating is read by form, with the form table.)
 #include "engine/audio/audio_system.hpp"
-#include "engine/core/log.hpp"
 #include "engine/kits/launcher/weapon_launcher.hpp"
 #include "engine/kits/shooter/crosshair.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/format.hpp"
-#include "engine/ui/slider.hpp"
 #include "game/director/car_powers.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/director/super_power.hpp"
@@ -47,7 +45,7 @@ void mycontroller::ScoreShow(int scorePoints) { show_score_label(std::to_string(
 
 void mycontroller::EnemyKilled(int no) {
     enemiesKilled += 1;
-    if (mode() == 3) {
+    if (mode() == Mode::CityDestruction) {
         if (const int* target = entry(EnemiesAmount, level(), "EnemiesAmount")) {
             set_text(EnemyKilledText,
                      "Enemies killed : " + std::to_string(enemiesKilled) + " / " + std::to_string(*target));
@@ -80,9 +78,9 @@ engine::Sequence mycontroller::myUpdate() {
             if (active_in_hierarchy(_mycar)) set_active(fakeFire, true);
             invoke("LevelCompleted", 3);
         };
-        const int m = mode();
+        const Mode m = mode();
         bool check_clock = false;
-        if (m == 3) {
+        if (m == Mode::CityDestruction) {
             const std::string* label = entry(targetsNames, level(), "targetsNames");
             const int* target = entry(EnemiesAmount, levelId - 1, "EnemiesAmount");
             if (target) {
@@ -99,14 +97,14 @@ engine::Sequence mycontroller::myUpdate() {
                 }
             }
             check_clock = true;
-        } else if (m == 1) {
+        } else if (m == Mode::TimeLimit) {
             if (target_score && score >= *target_score) {
                 timer = false;
                 score = *target_score;
                 win();
             }
             check_clock = true;
-        } else if (m == 0) {
+        } else if (m == Mode::Challenge) {
             if (target_score && score >= *target_score) {
                 score = *target_score;
                 win();
@@ -149,17 +147,18 @@ void mycontroller::LevelCompleted() {
     if (read_int(*this, keys::kCompleted) != 0) return;
     write_int(*this, keys::kCompleted, 1);
     collect_and_hide_launchers();
-    const int m = mode();
-    if (m >= 0 && m <= 3)
+    const Mode m = mode();
+    // The open world sends no completion event: its prefix is empty.
+    if (const std::string prefix = outcome_prefix(m); !prefix.empty())
         engine::analytics().progression_event(engine::ProgressionStatus::Start,
-                                              outcome_prefix(m) + std::to_string(level()) + " Level Completed");
+                                              prefix + std::to_string(level()) + " Level Completed");
     stop(JetSOund);
     stop(HaliSound);
     set_game_started(false);
     if (crosshair) crosshair->set_enabled(false);
-    if (m == 2)
+    if (m == Mode::RhinoAttack)
         deactivate_all(registered_objects("EnemySpawner", "instance", "enemyList"));
-    else if (m == 0 || m == 1 || m == 4)
+    else if (m == Mode::Challenge || m == Mode::TimeLimit || m == Mode::OpenWorld)
         deactivate_all(registered_objects("RampageModeSpawner", "instance", "enemyList"));
     clear_launcher_huds();
     set_audio_enabled(tick, false);
@@ -169,7 +168,7 @@ void mycontroller::LevelCompleted() {
     set_active(KivCanvas, true);
     StarsSetting();
     set_active(miniMap, false);
-    if (m == 4) {
+    if (m == Mode::OpenWorld) {
         deactivate_drones();
         start_sequence(DoCompleteOpenWorld(), "DoCompleteOpenWorld");
     } else {
@@ -189,49 +188,18 @@ engine::Sequence mycontroller::DoCompleteOpenWorld() {
     set_active(completePannelopenworld, true);
 }
 
-void mycontroller::StarsSetting() {
-    auto rate = [this](int stars) {
-        if (bools.size() < 3) {
-            report_missing("bools", stars - 1);
-            return;
-        }
-        for (int i = 0; i < 3; ++i) bools[static_cast<std::size_t>(i)] = (i == stars - 1);
-    };
-    if (_robot) {
-        if (!robotSlider) return;
-        const float v = robotSlider->value();
-        engine::log_info(engine::ui::format_float(v));
-        if (v > 680 && v <= 800)
-            rate(3);
-        else if (v > 430 && v <= 680)
-            rate(2);
-        else if (v < 430)
-            rate(1);
-    } else if (_car) {
-        if (!carSlider) return;
-        const float v = carSlider->value();
-        engine::log_info(engine::ui::format_float(v));
-        if (v > 860 && v <= kCarThreeStarTop)
-            rate(3);
-        else if (v > 530 && v <= 860)
-            rate(2);
-        else if (v < 530)
-            rate(1);
-    }
-}
-
 void mycontroller::LevelFailed() {
     collect_and_hide_launchers();
-    const int m = mode();
-    if (m >= 0 && m <= 3)
+    const Mode m = mode();
+    if (const std::string prefix = outcome_prefix(m); !prefix.empty())
         engine::analytics().progression_event(engine::ProgressionStatus::Start,
-                                              outcome_prefix(m) + std::to_string(level()) + " Level Failed");
+                                              prefix + std::to_string(level()) + " Level Failed");
     stop(JetSOund);
     stop(HaliSound);
     engine::audio::set_global_volume(0);
     set_game_started(false);
     if (crosshair) crosshair->set_enabled(false);
-    if (m == 2)
+    if (m == Mode::RhinoAttack)
         deactivate_all(registered_objects("EnemySpawner", "instance", "enemyList"));
     else
         deactivate_all(registered_objects("RampageModeSpawner", "instance", "enemyList"));

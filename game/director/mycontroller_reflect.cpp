@@ -260,6 +260,8 @@ void mycontroller::reflect(engine::TypeBuilder<mycontroller>& t) {
     t.field("fakeButtons", &mycontroller::fakeButtons);
     t.field("boost", &mycontroller::boost);
     t.field("ExtraDragon", &mycontroller::ExtraDragon);
+    // The current form, for the console and the inspector; set by the switches.
+    t.property<std::string>("form", [](const mycontroller& c) { return std::string(form_name(c.form())); });
     t.field("_robot", &mycontroller::_robot);
     t.field("_car", &mycontroller::_car);
     t.field("_Dragon", &mycontroller::_Dragon);

@@ -77,7 +77,7 @@ void mycontroller::start() {
     set_active(pauseBtn, true);
 
     levelId = level() + 1;
-    if (mode() == 4) {
+    if (mode() == Mode::OpenWorld) {
         if (levelText && levelText->game_object().transform().parent())
             levelText->game_object().transform().parent()->game_object().set_active(false);
     } else {
@@ -118,9 +118,11 @@ void mycontroller::standard_buildings() {
 
 void mycontroller::Modes() {
     spawningID = world().random().range_inclusive(0, 1);
-    const int m = mode();
+    const Mode m = mode();
     const int k = level();
-    if (m != 3) {
+    // The level's entry changes the scene's request for the starting form,
+    // before ActivePlayer takes it.
+    if (m != Mode::CityDestruction) {
         if (const int* t = entry(transfID, k, "transfID")) {
             if (*t == 1) {
                 _car = true;
@@ -135,18 +137,18 @@ void mycontroller::Modes() {
                                               start_prefix(m) + std::to_string(k) + " Started");
     };
     switch (m) {
-        case 0:
-        case 4:
+        case Mode::Challenge:
+        case Mode::OpenWorld:
             // Neither has a clock; only the challenge shows its score.
             write_int(*this, keys::kFirstTimeLevel, 2);
-            set_active(pointsObject, m == 0);
+            set_active(pointsObject, m == Mode::Challenge);
             timer = false;
             set_text(timeText, "");
             place_by_set(false);
             standard_buildings();
             started();
             break;
-        case 1:
+        case Mode::TimeLimit:
             started();
             write_int(*this, keys::kFirstTimeLevel, 2);
             set_active(timeObject, true);
@@ -154,7 +156,7 @@ void mycontroller::Modes() {
             place_by_set(false);
             standard_buildings();
             break;
-        case 2:
+        case Mode::RhinoAttack:
             started();
             write_int(*this, keys::kFirstTimeLevel, 2);
             set_active(enemiesObject, true);
@@ -163,7 +165,7 @@ void mycontroller::Modes() {
             place_by_set(true);
             standard_buildings();
             break;
-        case 3: {
+        case Mode::CityDestruction: {
             set_active(RideIns, false);
             write_int(*this, keys::kFirstTimeLevel, 2);
             place_at_level_point();
@@ -183,6 +185,7 @@ void mycontroller::Modes() {
 }
 
 void mycontroller::car_form_on() {
+    set_form(Form::Car);
     set_active(_mycar, true);
     set_all(_carObjects, true);
     set_active(carObject, true);
@@ -192,6 +195,7 @@ void mycontroller::car_form_on() {
 }
 
 void mycontroller::robot_form_on() {
+    set_form(Form::Robot);
     set_active(_myrobot, true);
     set_active(_mycar, false);
     set_all(_robotControlls, true);
@@ -200,9 +204,7 @@ void mycontroller::robot_form_on() {
 }
 
 void mycontroller::dragon_start() {
-    _Dragon = false;
-    _car = false;
-    _robot = true;
+    set_form(Form::CityDragon);
     set_active(_mycar, false);
     set_all(_robotControlls, false);
     set_all(_carControls, false);
@@ -230,38 +232,37 @@ void mycontroller::dragon_start() {
 }
 
 void mycontroller::ActivePlayer() {
-    const int m = mode();
-    if (_car) {
-        if (m == 3)
-            dragon_start();
-        else
-            car_form_on();
+    // The form flags ask for the form: read both before the first switch
+    // rewrites them.
+    const bool car = _car;
+    const bool robot = _robot;
+    if (!car && !robot) return;
+    if (mode() == Mode::CityDestruction) {
+        // Either flag starts the level as the dragon at the level's point
+        // (a car start's own dragon start would be redone here in full).
+        write_int(*this, keys::kFirstTimeLevel, 2);
+        place_at_level_point();
+        dragon_start();
+        set_active(RobotBtnDragon, false);
+        set_active(Dragon, true);
+        return;
     }
-    if (_robot) {
-        if (m == 3) {
-            write_int(*this, keys::kFirstTimeLevel, 2);
-            place_at_level_point();
-            dragon_start();
-            set_active(RobotBtnDragon, false);
-            set_active(Dragon, true);
-        } else {
-            robot_form_on();
-        }
-    }
+    if (car) car_form_on();
+    // Asked for both, the level starts as the robot.
+    if (robot) robot_form_on();
 }
 
 void mycontroller::RhinoStatement() {
-    const int m = mode();
     const int k = level();
-    switch (m) {
-        case 3:
+    switch (mode()) {
+        case Mode::CityDestruction:
             set_active(CityDistructionText, true);
             if (const std::string* s = entry(CityDistructionOBJ, k, "CityDistructionOBJ")) set_text(cityDistructionTEXT, *s);
             if (const int* target = entry(EnemiesAmount, k, "EnemiesAmount"))
                 set_text(EnemyKilledText,
                          "Enemies killed : " + std::to_string(enemiesKilled) + " / " + std::to_string(*target));
             break;
-        case 4:
+        case Mode::OpenWorld:
             if (k != 0) {
                 OnSkip();
                 break;
@@ -271,7 +272,7 @@ void mycontroller::RhinoStatement() {
                      "Welcome to the Davuz Avur Uriv. Explore this mysterious, futuristic town and earn coins "
                      "completing different missions. Good Luck Robot!");
             break;
-        case 2: {
+        case Mode::RhinoAttack: {
             start_sequence(RhinoCommonText(), "RhinoCommonText");
             const int* panel = entry(rhinoId, k, "rhinoId");
             if (!panel) break;
@@ -299,7 +300,7 @@ engine::Sequence mycontroller::RhinoCommonText() {
 }
 
 void mycontroller::reveal_hud_bars() {
-    if (mode() == 3) return;
+    if (mode() == Mode::CityDestruction) return;
     for (const auto& bar : sliders) {
         if (!bar) continue;
         if (auto* fade = bar->get_component<engine::FadeGroup>()) fade->set_alpha(1);
@@ -308,7 +309,7 @@ void mycontroller::reveal_hud_bars() {
 }
 
 void mycontroller::OnSkip() {
-    const int m = mode();
+    const Mode m = mode();
     const int k = level();
     world().input().set_cursor_locked(false);
     engine::audio::set_global_volume(1);
@@ -317,18 +318,18 @@ void mycontroller::OnSkip() {
     reveal_hud_bars();
     play(_click);
     switch (m) {
-        case 1:
+        case Mode::TimeLimit:
             timer = true;
             set_active(rampage, false);
             break;
-        case 3: set_active(CityDistructionText, false); break;
-        case 2: set_all(rhino, false); break;
-        case 0:
-        case 4: set_active(rampage, false); break;
+        case Mode::CityDestruction: set_active(CityDistructionText, false); break;
+        case Mode::RhinoAttack: set_all(rhino, false); break;
+        case Mode::Challenge:
+        case Mode::OpenWorld: set_active(rampage, false); break;
         default: break;
     }
     play(bg);
-    if (m == 3) {
+    if (m == Mode::CityDestruction) {
         if (WLDragon) {
             auto& tags = WLDragon->target_tags;
             if (tags.size() < 2) tags.resize(2);
@@ -361,12 +362,12 @@ void mycontroller::SpawnACtivate() {
         if (k == 2 || k == 5 || k == 8) invoke("MummySeasonOn", 15);
     };
     switch (mode()) {
-        case 0:
+        case Mode::Challenge:
             set_active(rhinoSpawner, true);
             set_active(spawnerObject, false);
             mummy_check();
             break;
-        case 1:
+        case Mode::TimeLimit:
             mummy_check();
             write_int(*this, keys::kFirstTimeLevel, 2);
             set_active(rhinoSpawner, true);
@@ -375,7 +376,7 @@ void mycontroller::SpawnACtivate() {
             set_active(pointsObject, true);
             place_by_set(false);
             break;
-        case 2:
+        case Mode::RhinoAttack:
             mummy_check();
             write_int(*this, keys::kFirstTimeLevel, 2);
             set_active(enemiesObject, true);
@@ -385,7 +386,7 @@ void mycontroller::SpawnACtivate() {
             set_active(enemies, false);
             place_by_set(false);
             break;
-        case 3:
+        case Mode::CityDestruction:
             set_active(enemiesObjectCityDist, true);
             set_active(pointsObject, false);
             set_active(LevelManager, true);

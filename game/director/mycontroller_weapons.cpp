@@ -104,10 +104,9 @@ void mycontroller::EnablePowerUnlock() {
 }
 
 void mycontroller::HandAnim() {
-    const int m = mode();
-    if (m < 0 || m > 3) return;
-    if (read_int(*this, keys::kHand[m]) != 0) return;
-    write_int(*this, keys::kHand[m], 1);
+    const char* key = keys::tutorial_hand(mode());
+    if (!key || read_int(*this, key) != 0) return;
+    write_int(*this, key, 1);
     start_sequence(ShowHand(), "ShowHand");
 }
 

@@ -4,6 +4,8 @@
 // two keys). Families of keys are built by the functions below.
 #include <string>
 
+#include "game/state/mode.hpp"
+
 namespace game::keys {
 
 // Wallet.
@@ -24,7 +26,6 @@ inline constexpr const char* kTotalLevels = "TotalLevels";
 inline constexpr const char* kCompleted = "Completed";
 inline constexpr const char* kKilledEnemies = "KilledEnemies";
 inline constexpr const char* kPower = "Power";
-inline constexpr const char* kHand[4] = {"Hand", "Hand1", "Hand2", "Hand3"};
 inline constexpr const char* kBurgerCar = "BurgerCar";
 inline constexpr const char* kWheelChair = "WheelChair";
 inline constexpr const char* kToyota = "toyota";
@@ -66,6 +67,9 @@ inline constexpr const char* kPreviousScore = "PreviousScore";
 
 // "LevelOpenWorldID" + mission number.
 std::string open_world_level(int mission);
+// "Hand", "Hand1", "Hand2", "Hand3": the tutorial hand shown once in modes
+// 0..3; nullptr for the open world, which has none.
+const char* tutorial_hand(Mode mode);
 // "Mission" + n + "Done", n = 1..20.
 std::string achievement(int n);
 // "ClaimedOnce" + m.

@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/reflect/registry.hpp"
 #include "game/state/level_id.hpp"
+#include "game/state/mode.hpp"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void EnvControllerNewMode::reflect(engine::TypeBuilder<EnvControllerNewMode>& t)
 
 void GameStarter::RhinoStatement() {
     LevelID* carrier = LevelID::instance.get();
-    if (!carrier || carrier->modeID == 2 || !statementText) return;
+    if (!carrier || mode_of(carrier->modeID) == Mode::RhinoAttack || !statementText) return;
     if (!in_table(rampageStatement.size(), carrier->ID, "GameStarter", "rampageStatement", reported_)) return;
     statementText->text = rampageStatement[static_cast<std::size_t>(carrier->ID)];
 }

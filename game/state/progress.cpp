@@ -5,39 +5,39 @@
 
 namespace game {
 
-std::string level_key(int mode) {
+std::string level_key(Mode mode) {
     switch (mode) {
-        case 0: return keys::kLevelChallenge;
-        case 1: return keys::kLevelTimeLimit;
-        case 2: return keys::kLevelRhino;
-        case 3: return keys::kLevelCity;
+        case Mode::Challenge: return keys::kLevelChallenge;
+        case Mode::TimeLimit: return keys::kLevelTimeLimit;
+        case Mode::RhinoAttack: return keys::kLevelRhino;
+        case Mode::CityDestruction: return keys::kLevelCity;
         default: return {};
     }
 }
 
-std::string start_prefix(int mode) {
+std::string start_prefix(Mode mode) {
     switch (mode) {
-        case 0: return "ChallangeMode LevelNo ";
-        case 1: return "TimeLimitLevelNo ";
-        case 2: return "RhinoAttackLevelNo ";
-        case 3: return "CityDestructionLevelNo ";
-        case 4: return "OpenWorld LevelNo ";
+        case Mode::Challenge: return "ChallangeMode LevelNo ";
+        case Mode::TimeLimit: return "TimeLimitLevelNo ";
+        case Mode::RhinoAttack: return "RhinoAttackLevelNo ";
+        case Mode::CityDestruction: return "CityDestructionLevelNo ";
+        case Mode::OpenWorld: return "OpenWorld LevelNo ";
         default: return {};
     }
 }
 
-std::string outcome_prefix(int mode) {
+std::string outcome_prefix(Mode mode) {
     switch (mode) {
-        case 0: return "ChallangeModeLevelNo ";
-        case 1: return "TimeLimitLevelNo ";
-        case 2: return "RhinoAttackLevelNo ";
-        case 3: return "CityDestructionLevelNo ";
+        case Mode::Challenge: return "ChallangeModeLevelNo ";
+        case Mode::TimeLimit: return "TimeLimitLevelNo ";
+        case Mode::RhinoAttack: return "RhinoAttackLevelNo ";
+        case Mode::CityDestruction: return "CityDestructionLevelNo ";
         default: return {};
     }
 }
 
-void unlock_next_level(engine::SettingsStore& store, int mode, int level, int mission) {
-    if (mode == static_cast<int>(Mode::OpenWorld)) {
+void unlock_next_level(engine::SettingsStore& store, Mode mode, int level, int mission) {
+    if (mode == Mode::OpenWorld) {
         store.set_int(keys::open_world_level(mission), 1);
         return;
     }

@@ -1,8 +1,11 @@
 #pragma once
-// The rules that give the saved level keys their meaning: the play modes,
-// unlocking the next level, the level-list clamp and achievement recording.
+// The rules that give the saved level keys their meaning: each mode's key
+// and analytics prefixes, unlocking the next level, the level-list clamp and
+// achievement recording.
 // Every writer of these facts goes through here.
 #include <string>
+
+#include "game/state/mode.hpp"
 
 namespace engine {
 class SettingsStore;
@@ -10,21 +13,18 @@ class SettingsStore;
 
 namespace game {
 
-enum class Mode { Challenge = 0, TimeLimit = 1, RhinoAttack = 2, CityDestruction = 3, OpenWorld = 4 };
-constexpr int kModeCount = 5;
-
 // The level key of modes 0..3 ("LevelID", "Level2ID", "Level3ID", "Level4ID");
 // empty for the open world (one key per mission) and unknown modes.
-std::string level_key(int mode);
+std::string level_key(Mode mode);
 // Analytics prefixes: at level start, and at completion and failure (none in
 // the open world).
-std::string start_prefix(int mode);
-std::string outcome_prefix(int mode);
+std::string start_prefix(Mode mode);
+std::string outcome_prefix(Mode mode);
 
 // On closing a completed level: modes 0..3 raise "TotalLevels" and the
 // mode's key by 1 when `level` is the highest open one (replays unlock
 // nothing); the open world writes 1 under "LevelOpenWorldID" + mission.
-void unlock_next_level(engine::SettingsStore& store, int mode, int level, int mission);
+void unlock_next_level(engine::SettingsStore& store, Mode mode, int level, int mission);
 
 // When a level list opens: "Level3ID", "Level2ID", "LevelID", in that order,
 // become 29 when above 28; "Level4ID" keeps any value.

@@ -13,6 +13,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/text.hpp"
 #include "game/state/level_id.hpp"
+#include "game/state/mode.hpp"
 
 namespace game::steps {
 
@@ -51,7 +52,7 @@ inline engine::Animation* animation_of(const engine::GameObject* o) {
 
 // The selection carrier's values; a level started without any carrier plays
 // as challenge level 1 with the first robot.
-inline int mode() { return LevelID::instance ? LevelID::instance->modeID : 0; }
+inline Mode mode() { return LevelID::instance ? mode_of(LevelID::instance->modeID) : Mode::Challenge; }
 inline int level() { return LevelID::instance ? LevelID::instance->ID : 0; }
 inline int robot() { return LevelID::instance ? LevelID::instance->carID : 0; }
 inline void set_game_started(bool on) {

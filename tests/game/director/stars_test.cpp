@@ -12,70 +12,101 @@
 namespace {
 
 using namespace engine;
+using game::Form;
 using game::mycontroller;
-
-struct Band {
-    const char* form;
-    float bar;
-    std::vector<bool> expected;
-};
 
 // The scene's own flags, so "unchanged" is visible.
 const std::vector<bool> kSceneFlags = {true, true, false};
 
-TEST(StarsSetting, TheFormsBarPicksTheBand) {
-    game::register_game_types();
-    const Band bands[] = {
-        {"robot", 800, {false, false, true}},  {"robot", 680.5f, {false, false, true}},
-        {"robot", 680, {false, true, false}},  {"robot", 431, {false, true, false}},
-        {"robot", 430, kSceneFlags},           {"robot", 429.9f, {true, false, false}},
-        {"robot", 0, {true, false, false}},    {"robot", 800.5f, kSceneFlags},
-        {"car", 1000, {false, false, true}},   {"car", 860.5f, {false, false, true}},
-        {"car", 860, {false, true, false}},    {"car", 530.5f, {false, true, false}},
-        {"car", 530, kSceneFlags},             {"car", 529, {true, false, false}},
-        {"car", 1000.5f, kSceneFlags},         {"neither", 100, kSceneFlags},
-    };
-    for (const auto& b : bands) {
-        SCOPED_TRACE(std::string(b.form) + " " + std::to_string(b.bar));
-        World w;
+struct Rated {
+    World w;
+    mycontroller* director = nullptr;
+    Slider* robot_bar = nullptr;
+    Slider* car_bar = nullptr;
+
+    Rated() {
+        game::register_game_types();
         // The director's object stays inactive: only the rating runs.
         GameObject& d = w.create_object("Director");
         d.set_active(false);
-        auto* director = d.add_component<mycontroller>();
-        auto* robot_bar = w.create_object("RobotBar").add_component<Slider>();
-        auto* car_bar = w.create_object("CarBar").add_component<Slider>();
+        director = d.add_component<mycontroller>();
+        robot_bar = w.create_object("RobotBar").add_component<Slider>();
+        car_bar = w.create_object("CarBar").add_component<Slider>();
         robot_bar->set_max_value(2000);
         car_bar->set_max_value(2000);
-        robot_bar->set_value(b.bar);
-        car_bar->set_value(b.bar);
         director->robotSlider = robot_bar;
         director->carSlider = car_bar;
         director->bools = kSceneFlags;
-        director->_robot = std::string(b.form) == "robot";
-        director->_car = std::string(b.form) == "car";
-        director->StarsSetting();
-        EXPECT_EQ(director->bools, b.expected);
+    }
+};
+
+TEST(StarsSetting, TheFormsBarPicksTheBand) {
+    struct Band {
+        Form form;
+        float bar;
+        std::vector<bool> expected;
+    };
+    const Band bands[] = {
+        {Form::Robot, 800, {false, false, true}}, {Form::Robot, 680.5f, {false, false, true}},
+        {Form::Robot, 680, {false, true, false}}, {Form::Robot, 431, {false, true, false}},
+        {Form::Robot, 430, kSceneFlags},          {Form::Robot, 429.9f, {true, false, false}},
+        {Form::Robot, 0, {true, false, false}},   {Form::Robot, 800.5f, kSceneFlags},
+        {Form::Car, 1000, {false, false, true}},  {Form::Car, 860.5f, {false, false, true}},
+        {Form::Car, 860, {false, true, false}},   {Form::Car, 530.5f, {false, true, false}},
+        {Form::Car, 530, kSceneFlags},            {Form::Car, 529, {true, false, false}},
+        {Form::Car, 1000.5f, kSceneFlags},        {Form::None, 100, kSceneFlags},
+    };
+    for (const auto& b : bands) {
+        SCOPED_TRACE(std::string(game::form_name(b.form)) + " " + std::to_string(b.bar));
+        Rated r;
+        r.robot_bar->set_value(b.bar);
+        r.car_bar->set_value(b.bar);
+        r.director->set_form(b.form);
+        r.director->StarsSetting();
+        EXPECT_EQ(r.director->bools, b.expected);
     }
 }
 
-TEST(StarsSetting, TheRobotFlagWinsWhenBothAreSet) {
-    game::register_game_types();
-    World w;
-    GameObject& d = w.create_object("Director");
-    d.set_active(false);
-    auto* director = d.add_component<mycontroller>();
-    auto* robot_bar = w.create_object("RobotBar").add_component<Slider>();
-    auto* car_bar = w.create_object("CarBar").add_component<Slider>();
-    robot_bar->set_max_value(1000);
-    car_bar->set_max_value(1000);
-    robot_bar->set_value(100);  // one star as a robot
-    car_bar->set_value(900);    // three as a car
-    director->robotSlider = robot_bar;
-    director->carSlider = car_bar;
-    director->bools = kSceneFlags;
-    director->_robot = director->_car = true;
-    director->StarsSetting();
-    EXPECT_EQ(director->bools, (std::vector<bool>{true, false, false}));
+// Every robot-like form is rated by the robot's bar and its bands, every
+// car-like one by the car's: with one star on the robot's bar and three on
+// the car's, the rating says which bar a form reads.
+TEST(StarsSetting, EveryFormIsRatedByTheBarOfItsFamily) {
+    const std::vector<bool> one = {true, false, false}, three = {false, false, true};
+    const struct {
+        Form form;
+        std::vector<bool> expected;
+    } cases[] = {
+        {Form::Robot, one},      {Form::Eagle, one},        {Form::Jet, one},
+        {Form::Helicopter, one}, {Form::Dragon, one},       {Form::RiddenDragon, one},
+        {Form::CityDragon, one}, {Form::Car, three},        {Form::Train, three},
+        {Form::RideIn, three},   {Form::None, kSceneFlags},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(game::form_name(c.form));
+        Rated r;
+        r.robot_bar->set_value(100);
+        r.car_bar->set_value(900);
+        r.director->set_form(c.form);
+        r.director->StarsSetting();
+        EXPECT_EQ(r.director->bools, c.expected);
+    }
+}
+
+// A scene that asks for both starting forms starts as the robot, and the
+// robot's bar rates it.
+TEST(StarsSetting, ALevelAskingForBothFormsIsRatedAsTheRobot) {
+    Rated r;
+    r.director->_myrobot = &r.w.create_object("Robot");
+    r.director->_mycar = &r.w.create_object("Car");
+    r.director->_robot = r.director->_car = true;
+    r.director->ActivePlayer();
+    EXPECT_EQ(r.director->form(), Form::Robot);
+    EXPECT_TRUE(r.director->_myrobot->active_self());
+    EXPECT_FALSE(r.director->_mycar->active_self());
+    r.robot_bar->set_value(100);  // one star as a robot
+    r.car_bar->set_value(900);    // three as a car
+    r.director->StarsSetting();
+    EXPECT_EQ(r.director->bools, (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace

@@ -19,15 +19,16 @@ TEST(Progress, AFreshStoreReadsZeroForEveryProgressKey) {
 TEST(Progress, CompletingTheHighestOpenLevelRaisesItsKeyByOneAndNothingElse) {
     struct Case {
         const char* name;
-        int mode, stored, played;
+        Mode mode;
+        int stored, played;
         int key_after, total_after;
     } cases[] = {
-        {"challenge, highest open", 0, 3, 3, 4, 1},
-        {"challenge, replay of a lower level", 0, 3, 1, 3, 0},
-        {"time limit", 1, 0, 0, 1, 1},
-        {"rhino attack", 2, 7, 7, 8, 1},
-        {"city destruction", 3, 40, 40, 41, 1},
-        {"a level beyond the open one", 2, 2, 5, 2, 0},
+        {"challenge, highest open", Mode::Challenge, 3, 3, 4, 1},
+        {"challenge, replay of a lower level", Mode::Challenge, 3, 1, 3, 0},
+        {"time limit", Mode::TimeLimit, 0, 0, 1, 1},
+        {"rhino attack", Mode::RhinoAttack, 7, 7, 8, 1},
+        {"city destruction", Mode::CityDestruction, 40, 40, 41, 1},
+        {"a level beyond the open one", Mode::RhinoAttack, 2, 5, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,9 +39,9 @@ TEST(Progress, CompletingTheHighestOpenLevelRaisesItsKeyByOneAndNothingElse) {
         EXPECT_EQ(store->get_int(key), c.key_after);
         EXPECT_EQ(store->get_int(keys::kTotalLevels), c.total_after);
         // No other mode moved.
-        for (int m = 0; m < 4; ++m) {
+        for (Mode m : {Mode::Challenge, Mode::TimeLimit, Mode::RhinoAttack, Mode::CityDestruction}) {
             if (m != c.mode) {
-                EXPECT_EQ(store->get_int(level_key(m)), 0) << m;
+                EXPECT_EQ(store->get_int(level_key(m)), 0) << mode_id(m);
             }
         }
     }
@@ -48,7 +49,7 @@ TEST(Progress, CompletingTheHighestOpenLevelRaisesItsKeyByOneAndNothingElse) {
 
 TEST(Progress, OpenWorldCompletionMarksItsMissionOnly) {
     auto store = engine::SettingsStore::open_in_memory();
-    unlock_next_level(*store, 4, 0, 5);
+    unlock_next_level(*store, Mode::OpenWorld, 0, 5);
     EXPECT_EQ(store->get_int("LevelOpenWorldID5"), 1);
     EXPECT_EQ(store->get_int(keys::kTotalLevels), 0);
     EXPECT_FALSE(store->has_key("LevelOpenWorldID"));
@@ -86,12 +87,19 @@ TEST(Progress, KeysAreSpelledAsSavedGamesHaveThem) {
         {keys::achievement_guard(19), "ClaimedOnce19"},     {keys::car_skin(5), "Car5Skin"},
         {keys::weapon_price(3), "WPrice3"},                  {keys::highway_variant(1), "ModeHR1"},
         {keys::reward_given(7), "RewardGiven7"},             {keys::mission_objective(4), "Com4"},
-        {level_key(0), "LevelID"},                           {level_key(3), "Level4ID"},
-        {level_key(4), ""},                                  {start_prefix(0), "ChallangeMode LevelNo "},
-        {outcome_prefix(0), "ChallangeModeLevelNo "},        {start_prefix(4), "OpenWorld LevelNo "},
-        {outcome_prefix(4), ""},
+        {level_key(Mode::Challenge), "LevelID"},
+        {level_key(Mode::CityDestruction), "Level4ID"},
+        {level_key(Mode::OpenWorld), ""},
+        {level_key(mode_of(7)), ""},
+        {start_prefix(Mode::Challenge), "ChallangeMode LevelNo "},
+        {outcome_prefix(Mode::Challenge), "ChallangeModeLevelNo "},
+        {start_prefix(Mode::OpenWorld), "OpenWorld LevelNo "},
+        {outcome_prefix(Mode::OpenWorld), ""},
+        {keys::tutorial_hand(Mode::Challenge), "Hand"},
+        {keys::tutorial_hand(Mode::CityDestruction), "Hand3"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    EXPECT_EQ(keys::tutorial_hand(Mode::OpenWorld), nullptr);
     EXPECT_STRNE(keys::kFirstTimeMenu, keys::kFirstTimeLevel);
 }
 

@@ -1,9 +1,0 @@
-#include "game/combat/dronecontroller.hpp"
-
-#include "engine/reflect/registry.hpp"
-
-namespace game {
-
-void dronecontroller::reflect(engine::TypeBuilder<dronecontroller>&) {}
-
-}  // namespace game
