@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "2 passed, 0 failed"},
         ScriptCase{"RepeatUntilNeverMet", "load Rules\nrepeat 3 until \"/Ticker\".Probe.ticks 5\n  frames 1\nend\n"
                                           "expect time.frame 4\n",
-                   1, "case.sim:2: expected \"/Ticker\".Probe.ticks 5 within 3 rounds, got 0\n1 passed, 1 failed"},
+                   1, "case.sim:2: expected \"/Ticker\".Probe.ticks == 5 within 3 rounds, got 0\n1 passed, 1 failed"},
         ScriptCase{"RepeatFailedCheckNamesItsLine", "load Rules\nrepeat 2\n  expect time.frame 99\nend\n", 1,
                    "case.sim:3: expected 99, got 1\ncase.sim:3: expected 99, got 1\n0 passed, 2 failed"},
         ScriptCase{"RepeatWithoutEnd", "load Rules\nrepeat 2\nframes 1\n", 2, "case.sim:2: error: repeat without end"},
         ScriptCase{"EndWithoutRepeat", "load Rules\nend\n", 2, "case.sim:2: error: end without repeat"},
-        ScriptCase{"RepeatBadCount", "repeat many\nend\n", 2, "usage: repeat N | repeat N until EXPR VALUE"},
+        ScriptCase{"RepeatBadCount", "repeat many\nend\n", 2, "usage: repeat N | repeat N until EXPR [OP] VALUE"},
         ScriptCase{"RepeatBadCondition", "load Rules\nrepeat 2 until \"/Nobody\".name 1\nend\n", 2,
                    "case.sim:2: error: no object at \"/Nobody\""}),
     [](const auto& info) { return std::string(info.param.name); });
