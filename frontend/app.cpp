@@ -23,7 +23,7 @@
 #include "frontend/cli.hpp"
 #include "frontend/font.hpp"
 #include "frontend/image_file.hpp"
-#include "frontend/input_mapping.hpp"
+#include "frontend/window_keys.hpp"
 #include "frontend/inspector.hpp"
 #include "frontend/pointer_routing.hpp"
 #include "frontend/scene_renderer.hpp"
@@ -32,6 +32,10 @@
 #include "frontend/ui_renderer.hpp"
 
 namespace frontend {
+
+using engine::InputMapper;
+using engine::MouseButton;
+using engine::press_ui_target;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/reflect/registry.hpp"
-#include "frontend/input_mapping.hpp"
+#include "frontend/window_keys.hpp"
 
 namespace frontend {
 

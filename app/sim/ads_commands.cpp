@@ -1,4 +1,5 @@
 #include "app/sim/ads_commands.hpp"
+#include "app/sim/commands.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -167,6 +168,13 @@ void install_console_ad_network(const std::filesystem::path& content, std::ostre
         kind.latency_min = kind.latency_max = 0;
     }
     engine::install_ad_network(std::move(config));
+}
+
+void cmd_service(Console& c, const Line& line) {
+    const auto r = run_service_command(line.words, c.service_cursors(), c.out());
+    if (!r) Console::fail("unknown command \"" + line.words[0] + "\"");
+    if (!r->error.empty()) Console::fail(r->error);
+    if (r->check) c.check(*r->check, r->expected, r->actual);
 }
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 #pragma once
 // mechcity-sim: runs a script of commands against the real content, headless.
-// The language is described in app/sim/README.md.
+// The language is described in app/sim/README.md; the commands themselves
+// are the table in app/sim/commands.hpp.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/data/content.hpp"
 #include "engine/reflect/value.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/input_mapping.hpp"
 
 namespace sim {
 
@@ -37,6 +39,13 @@ struct Place {
     std::function<std::string(const engine::Value&)> set;  // returns an error text
 };
 
+// A command line: its words (a quoted string or a bracketed vector is one
+// word) and the text after the command word as written.
+struct Line {
+    std::vector<std::string> words;
+    std::string rest;
+};
+
 class Console {
 public:
     Console(Options options, std::ostream& out);
@@ -57,38 +66,45 @@ public:
     // Evaluates an expression (exposed for tests).
     bool eval(const std::string& expr, Place& out, std::string& error);
 
-private:
+    // --- what command handlers build on
+
+    // Thrown by a handler for a script error; run_line prints it and stops.
     struct Error {
         std::string text;
     };
+    [[noreturn]] static void fail(const std::string& text);
+    // The expression's place, or a script error.
+    Place place(const std::string& expr);
+    // A literal value, or the value of an expression.
+    engine::Value literal_or_expr(const std::string& token);
+    bool parse_literal(const std::string& token, engine::Value& out);
+    // Counts a check; prints `SCRIPT:LINE: expected EXPECTED, got ACTUAL` when it failed.
+    void check(bool ok, const std::string& expected, const std::string& actual);
+    // Runs frames as the window does: the keys' changes reach the input first.
+    void step_frames(long n);
+    // The number of frames that make up that much real (unscaled) time.
+    [[nodiscard]] long frames_for(double seconds) const;
+    std::ostream& out() { return out_; }
+    [[nodiscard]] const Options& options() const { return options_; }
+    // The keyboard, mapped as the window maps it.
+    engine::InputMapper& keys() { return keys_; }
+    // Where expect-log and expect-event go on searching.
+    std::size_t& log_cursor() { return log_cursor_; }
+    std::size_t& event_cursor() { return event_cursor_; }
+    // Where the service checks (opened addresses, shared texts) go on searching.
+    ServiceCursors& service_cursors() { return service_cursors_; }
+    void dump(const engine::GameObject& g, int depth);
+
+private:
     // Runs lines [begin, end) with their repeat blocks; false on a script error.
     bool run_block(const std::vector<std::string>& lines, std::size_t begin, std::size_t end);
     bool run_repeat(const std::vector<std::string>& lines, std::size_t head, std::size_t close);
-    // Prints a script error at the current line; returns false.
+    // Reads a whole script, bounded; false (and a script error) on endless input.
     bool read_script(std::istream& in, std::vector<std::string>& lines);
+    // Prints a script error at the current line; returns false.
     bool script_error(const std::string& text);
-    void check(bool ok, const std::string& expected, const std::string& actual);
-    [[noreturn]] void error(const std::string& text);
-    void step_frames(long n);
-    engine::Value literal_or_expr(const std::string& token);
-    bool parse_literal(const std::string& token, engine::Value& out);
     bool eval_root(const std::string& expr, std::size_t& pos, Place& out, std::string& err);
     bool eval_member(Place& cur, const std::string& name, Place& out, std::string& err);
-    std::vector<std::string> tokenize(const std::string& line);
-    void dump(const engine::GameObject& g, int depth);
-
-    void cmd_load(const std::vector<std::string>& t);
-    void cmd_call(const std::vector<std::string>& t);
-    void cmd_press(const std::vector<std::string>& t);
-    void cmd_set(const std::vector<std::string>& t);
-    void cmd_expect(const std::vector<std::string>& t);
-    void cmd_expect_same(const std::vector<std::string>& t);
-    void cmd_expect_between(const std::vector<std::string>& t);
-    void cmd_pref(const std::vector<std::string>& t, bool expect);
-    void cmd_expect_log(const std::string& rest);
-    void cmd_expect_count(const std::vector<std::string>& t);
-    void cmd_expect_event(const std::string& rest);
-    void cmd_device(const std::vector<std::string>& t);
 
     Options options_;
     std::ostream& out_;
@@ -96,6 +112,7 @@ private:
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::World> world_;
+    engine::InputMapper keys_;
     std::string script_ = "-";
     int line_no_ = 0;
     int passed_ = 0;
@@ -104,6 +121,11 @@ private:
     std::size_t event_cursor_ = 0;
     ServiceCursors service_cursors_;
 };
+
+// Splits a command line into words; a script error on an unterminated string.
+std::vector<std::string> tokenize(const std::string& line);
+// A quoted word without its quotes and escapes; any other word as it is.
+std::string unquote(const std::string& s);
 
 // Parses the command line; returns the exit status to end with, or -1 to go
 // on with `options` and `script`.

@@ -1,5 +1,5 @@
 // Expressions of the console: a root (TYPE.STATIC, TYPE#N, a quoted scene
-// path, time) followed by .NAME members and [N] entries.
+// path, time, scene) followed by .NAME members and [N] entries.
 #include <algorithm>
 #include <cctype>
 
@@ -180,6 +180,30 @@ bool Console::eval_root(const std::string& expr, std::size_t& pos, Place& out, s
             return true;
         }
         err = "time has no \"" + what + "\" (scale, now, real_now, frame)";
+        return false;
+    }
+    if (root == "scene" && pos < expr.size() && expr[pos] == '.') {
+        ++pos;
+        std::string what = read_ident(expr, pos);
+        const std::string& active = world_->active_scene();
+        if (what == "name") {
+            out.value = Value(active);
+            return true;
+        }
+        if (what == "index") {
+            // The build list's position of the active scene; -1 for a scene
+            // loaded by name that is not in the list (or none yet).
+            std::int64_t index = -1;
+            if (const engine::SceneSource* src = world_->scene_source(); src && !active.empty())
+                for (int i = 0; !src->scene_at(i).empty(); ++i)
+                    if (src->scene_at(i) == active) {
+                        index = i;
+                        break;
+                    }
+            out.value = Value(index);
+            return true;
+        }
+        err = "scene has no \"" + what + "\" (name, index)";
         return false;
     }
     const engine::TypeInfo* type = engine::registry().find(root);

@@ -141,7 +141,7 @@ Button* back(World& world) {
 void read_navigation_keys(World& world) {
     // A field being edited has the keyboard.
     if (focused_input(world)) return;
-    // The raw key buttons of frontend/input_mapping.cpp.
+    // The raw key buttons of engine/ui/input_mapping.cpp.
     static constexpr std::pair<const char*, NavDirection> kArrows[] = {
         {"key:up", NavDirection::Up},
         {"key:down", NavDirection::Down},

@@ -70,6 +70,15 @@ PointerTarget* press_target(World& world, Vec2 screen) {
     return g ? nearest(g->game_object(), &PointerTarget::handles_press) : nullptr;
 }
 
+Graphic* covering(World& world, const PointerTarget& target) {
+    std::optional<Rect> r = screen_rect(target.game_object());
+    if (!r) return nullptr;
+    Graphic* g = hit_test(world, r->center());
+    if (!g) return nullptr;
+    // The hit graphic may be the target's own image or a label inside it.
+    return nearest(g->game_object(), &PointerTarget::handles_press) == &target ? nullptr : g;
+}
+
 bool pointer_down(World& world, Vec2 screen) {
     UiSystem& sys = world.system<UiSystem>();
     release(sys);

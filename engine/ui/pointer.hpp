@@ -32,6 +32,13 @@ constexpr float kDragThreshold = 10;
 // The target a press at `screen` goes to (interactable or not), if any.
 [[nodiscard]] PointerTarget* press_target(World& world, Vec2 screen);
 
+// What keeps a finger off `target`: the topmost graphic at the centre of the
+// target's rectangle when a press there would go to something else (a popup,
+// an overlay, another button above it). nullptr when a press there reaches
+// the target, and when the target has no screen rectangle or nothing catches
+// the pointer there (no graphic to cover it).
+[[nodiscard]] Graphic* covering(World& world, const PointerTarget& target);
+
 // Whether an interactable target took the press (or a drag was armed).
 bool pointer_down(World& world, Vec2 screen);
 // Whether something was dragged.

@@ -95,12 +95,67 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "2 passed, 0 failed"},
         ScriptCase{"RepeatUntilNeverMet", "load Rules\nrepeat 3 until \"/Ticker\".Probe.ticks 5\n  frames 1\nend\n"
                                           "expect time.frame 4\n",
-                   1, "case.sim:2: expected \"/Ticker\".Probe.ticks 5 within 3 rounds, got 0\n1 passed, 1 failed"},
+                   1, "case.sim:2: expected \"/Ticker\".Probe.ticks == 5 within 3 rounds, got 0\n1 passed, 1 failed"},
         ScriptCase{"RepeatFailedCheckNamesItsLine", "load Rules\nrepeat 2\n  expect time.frame 99\nend\n", 1,
                    "case.sim:3: expected 99, got 1\ncase.sim:3: expected 99, got 1\n0 passed, 2 failed"},
         ScriptCase{"RepeatWithoutEnd", "load Rules\nrepeat 2\nframes 1\n", 2, "case.sim:2: error: repeat without end"},
         ScriptCase{"EndWithoutRepeat", "load Rules\nend\n", 2, "case.sim:2: error: end without repeat"},
-        ScriptCase{"RepeatBadCount", "repeat many\nend\n", 2, "usage: repeat N | repeat N until EXPR VALUE"},
+        ScriptCase{"RepeatBadCount", "repeat many\nend\n", 2, "usage: repeat N | repeat N until EXPR [OP] VALUE"},
+        // Waiting: until the value comes (checked before each frame), or
+        // until the time is up in real time, which runs on while paused.
+        ScriptCase{"WaitUntilHolds", "load Rules\ncall \"/Ticker\".Probe StartTicker\n"
+                                     "wait-until \"/Ticker\".Probe.ticks >= 2 5\nexpect-between time.now 0.95 1.05\n",
+                   0, "2 passed, 0 failed"},
+        ScriptCase{"WaitUntilAlreadyTrueRunsNoFrame", "load Rules\nwait-until time.frame == 1 5\nexpect time.frame 1\n",
+                   0, "2 passed, 0 failed"},
+        ScriptCase{"WaitUntilTimesOut", "load Rules\nwait-until \"/Ticker\".Probe.ticks > 0 0.5\nexpect time.frame 31\n",
+                   1, "case.sim:2: expected \"/Ticker\".Probe.ticks > 0 within 0.5 s, got 0\n1 passed, 1 failed"},
+        ScriptCase{"WaitUntilEndsWhilePaused", "load Rules\nset time.scale 0\nwait-until time.now > 1 1\n"
+                                               "expect time.frame 61\n",
+                   1, "expected time.now > 1 within 1 s, got 0.0166"},
+        ScriptCase{"WaitUntilOrdersOnlyNumbers", "load Rules\nwait-until \"/Ticker\".name < 3 0\n"
+                                                 "wait-until \"/Ticker\".name != \"Ticker\" 0\n",
+                   1, "0 passed, 2 failed"},
+        ScriptCase{"WaitUntilBadOperator", "load Rules\nwait-until time.frame => 3 1\n", 2,
+                   "\"=>\" is not an operator"},
+        ScriptCase{"WaitUntilBadSeconds", "load Rules\nwait-until time.frame == 3 soon\n", 2,
+                   "\"soon\" is not a number of seconds"},
+        ScriptCase{"RepeatUntilOperator", "load Rules\nrepeat 10 until time.frame >= 4\n  frames 1\nend\n"
+                                          "expect time.frame 4\n",
+                   0, "2 passed, 0 failed"},
+        ScriptCase{"RepeatUntilBadOperator", "load Rules\nrepeat 10 until time.frame =< 4\nend\n", 2,
+                   "\"=<\" is not an operator"},
+        ScriptCase{"SceneNameAndIndex", "load Second\nexpect scene.name \"Second\"\nexpect scene.index 1\n"
+                                        "load Menu\nexpect scene.name \"Menu\"\nexpect scene.index -1\n",
+                   0, "4 passed, 0 failed"},
+        // A press reaches only a button a finger can reach; a covered one is a
+        // failed check naming the button and what covers it.
+        ScriptCase{"PressRefusesACoveredButton", "load Menu\npress \"/Canvas/Play\"\nset \"/Canvas/Popup\".active true\n"
+                                                 "press \"/Canvas/Play\"\npress \"/Canvas/Popup/Close\"\n"
+                                                 "press \"/Canvas/Shop\"\nexpect \"/Counter\".Probe.total 111\n",
+                   1, "case.sim:4: expected /Canvas/Play to take the press, got covered by /Canvas/Popup\n"
+                      "1 passed, 1 failed"},
+        ScriptCase{"TapIsAFingerOnTheScreen", "load Menu\ntap 960 540\ntap 960 240\ntap 100 100\n"
+                                              "set \"/Canvas/Popup\".active true\ntap 960 540\ntap 960 660\n"
+                                              "expect \"/Counter\".Probe.total 111\n",
+                   0, "1 passed, 0 failed"},
+        ScriptCase{"PointerDraggedOffIsNoClick", "load Menu\npointer down 960 540\npointer move 960 240\n"
+                                                 "pointer up 960 240\nexpect \"/Counter\".Probe.total 0\n",
+                   0, "1 passed, 0 failed"},
+        ScriptCase{"PointerBadWord", "load Menu\npointer press 1 2\n", 2, "say down, move or up"},
+        ScriptCase{"TapBadPoint", "load Menu\ntap left 2\n", 2, "\"left 2\" is not a point"},
+        // Keys go through the window's mapping: opposite keys cancel, a key
+        // pressed alone is held for one frame.
+        ScriptCase{"KeysDriveTheNamedInput", "load KitTouch\nkey D down\nframes 1\n"
+                                             "expect \"/Reader\".TouchProbe.axis_value 1\nkey left down\nframes 1\n"
+                                             "expect \"/Reader\".TouchProbe.axis_value 0\nkey d up\nkey Left up\nframes 1\n"
+                                             "key space\nexpect \"/Reader\".TouchProbe.presses 1\n"
+                                             "expect \"/Reader\".TouchProbe.held true\nframes 1\n"
+                                             "expect \"/Reader\".TouchProbe.held false\n",
+                   0, "5 passed, 0 failed"},
+        ScriptCase{"KeyUnknown", "key hyperspace\n", 2, "no key \"hyperspace\""},
+        ScriptCase{"KeyBadWord", "key w sideways\n", 2, "key: say down or up"},
+        ScriptCase{"CommandWordCount", "frames\n", 2, "case.sim:1: error: usage: frames N"},
         // Endless or binary input is refused, not read into memory for ever.
         ScriptCase{"LineTooLong", long_line_script(), 2, "case.sim:2: error: line longer than 65536"},
         ScriptCase{"RepeatBadCondition", "load Rules\nrepeat 2 until \"/Nobody\".name 1\nend\n", 2,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/random.hpp"
@@ -25,8 +26,8 @@ std::string read(const fs::path& p) {
 }
 
 // One load in a fresh world: the result must be a success or an error that
-// names the file; and the world must run on afterwards.
-void load_once(ContentLibrary& lib, const std::string& text) {
+// names the file; and the world must run on afterwards. Returns the error.
+std::string load_once(ContentLibrary& lib, const std::string& text) {
     World w;
     std::vector<GameObject*> roots;
     std::string err = lib.build_scene_text(w, "fuzz.json", text, roots);
@@ -34,9 +35,10 @@ void load_once(ContentLibrary& lib, const std::string& text) {
         w.activate_built(roots);
         w.step(1.0 / 60);
     } else {
-        ASSERT_EQ(err.rfind("fuzz.json", 0), 0u) << err;
-        ASSERT_EQ(w.object_count(), 0u) << "a failed load left objects behind: " << err;
+        EXPECT_EQ(err.rfind("fuzz.json", 0), 0u) << err;
+        EXPECT_EQ(w.object_count(), 0u) << "a failed load left objects behind: " << err;
     }
+    return err;
 }
 
 const char* kTokens[] = {"{", "}", "[", "]", ",", ":", "\"", "null", "true", "-1", "1e309", "0.5",
@@ -83,24 +85,49 @@ TEST(SceneFuzz, MutatedFixtureScenesFailCleanly) {
     if (const char* r = std::getenv("MECHCITY_FUZZ_ROUNDS")) rounds = std::atoi(r);
     if (const char* s = std::getenv("MECHCITY_FUZZ_SEED")) seed_value = std::strtoull(s, nullptr, 10);
     Random rng(seed_value);
+    int rejected = 0;
     for (int i = 0; i < rounds; ++i) {
         const std::string& seed = seeds[static_cast<std::size_t>(i) % seeds.size()];
         std::string input = mutate(seed, rng);
         SCOPED_TRACE("mutation " + std::to_string(i) + ":\n" + input);
-        load_once(lib, input);
-        if (HasFatalFailure()) return;
+        if (!load_once(lib, input).empty()) ++rejected;
+        if (HasFailure()) return;
     }
+    // Both ways out must be taken: a loader that took every mutation, or
+    // mutations that never broke a file, would pass the loop above untested.
+    EXPECT_GT(rejected, rounds / 10) << "most mutations break a scene file";
+    EXPECT_LT(rejected, rounds) << "some mutations (inserted copies, a changed digit) still load";
 }
 
-TEST(SceneFuzz, KeptCorpusFailsCleanly) {
+// Every kept input once broke the loader; each must now be refused with an
+// error naming the file and what it got wrong: the field, or the number the
+// JSON reader itself cannot hold.
+TEST(SceneFuzz, KeptCorpusIsRefusedNamingTheField) {
     fixture::register_fixture_types();
     fs::path fixtures = MECHCITY_FIXTURE_DIR;
     ContentLibrary lib(fixtures / "content");
+    const std::map<std::string, std::string> named = {
+        {"int_out_of_range.json", "total"},
+        {"layer_too_large.json", "layer"},
+        {"number_overflow.json", "1e309"},
+        {"instance_cycle.json", "Loop"},
+        {"nested_instance_bad_overrides.json", "overrides"},
+        {"override_into_nested_instance.json", "Probe[4]"},
+        {"override_malformed.json", "override"},
+    };
+    std::size_t seen = 0;
     for (auto& e : fs::directory_iterator(fixtures / "fuzz_corpus")) {
         if (e.path().extension() != ".json") continue;
-        SCOPED_TRACE(e.path().string());
-        load_once(lib, read(e.path()));
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        auto wanted = named.find(name);
+        ASSERT_NE(wanted, named.end()) << "a kept input needs what its error must name";
+        ++seen;
+        std::string err = load_once(lib, read(e.path()));
+        EXPECT_NE(err, "") << "accepted";
+        EXPECT_NE(err.find(wanted->second), std::string::npos) << err;
     }
+    EXPECT_EQ(seen, named.size()) << "a kept input is missing";
 }
 
 }  // namespace

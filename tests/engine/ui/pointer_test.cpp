@@ -136,6 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What keeps a finger off a button is what a press at its centre hits instead.
+TEST(Pointer, CoveringNamesWhatAPressAtTheCentreHitsInstead) {
+    UiScene s(kTwoButtons);
+    ASSERT_EQ(s.error(), "");
+    auto& back = s.get<Button>("/Canvas/Back");
+    auto& front = s.get<Button>("/Canvas/Front");
+    EXPECT_EQ(ui::covering(s.world, front), nullptr);
+    EXPECT_EQ(ui::covering(s.world, back), &s.get<Image>("/Canvas/Front")) << "Front sits on Back's centre";
+
+    s.get<Image>("/Canvas/Front").raycast_target = false;
+    s.get<Text>("/Canvas/Front/Label").raycast_target = true;
+    EXPECT_EQ(ui::covering(s.world, front), nullptr) << "its own label is part of it";
+    EXPECT_EQ(ui::covering(s.world, back), &s.get<Text>("/Canvas/Front/Label"));
+
+    s.at("/Popup").set_active(true);
+    EXPECT_EQ(ui::covering(s.world, front), &s.get<Image>("/Popup/Shade")) << "a canvas sorted in front";
+    s.get<Image>("/Popup/Shade").raycast_target = false;
+    EXPECT_EQ(ui::covering(s.world, front), nullptr);
+}
+
 TEST(Pointer, ClickNeedsTheReleaseOverTheSameButton) {
     UiScene s(kTwoButtons);
     auto& counter = s.get<Probe>("/Counter");

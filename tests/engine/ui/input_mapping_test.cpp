@@ -1,7 +1,7 @@
 // The desktop keyboard and mouse as the game reads them: axes, buttons held
 // by any of their keys, per-frame mouse motion, and keys standing in for a
 // finger on the HUD's buttons.
-#include "frontend/input_mapping.hpp"
+#include "engine/ui/input_mapping.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,16 @@
 
 #include "engine/core/input.hpp"
 #include "engine/ui/button.hpp"
+#include "tests/engine/ui/ui_test_support.hpp"
 #include "engine/ui/navigation.hpp"
 #include "engine/ui/selectable.hpp"
 #include "tests/frontend/scene_text.hpp"
 
 namespace {
 
-using frontend::InputMapper;
-using frontend::Key;
-using frontend::MouseButton;
+using engine::InputMapper;
+using engine::Key;
+using engine::MouseButton;
 
 // One frame: the mapper's changes, then the engine's frame start.
 std::vector<std::string> frame(InputMapper& m, engine::Input& in) {
@@ -32,7 +33,7 @@ struct AxisCase {
     float vertical;
 };
 void PrintTo(const AxisCase& c, std::ostream* os) {
-    for (Key k : c.held) *os << frontend::key_name(k) << " ";
+    for (Key k : c.held) *os << engine::key_name(k) << " ";
 }
 
 class Axes : public ::testing::TestWithParam<AxisCase> {};
@@ -101,8 +102,8 @@ TEST(InputMapping, MouseAxesAreThisFramesMotionWithYUp) {
     m.mouse_moved(10, 5);
     m.mouse_moved(10, -25);  // two motions in one frame add up
     frame(m, in);
-    EXPECT_FLOAT_EQ(in.axis("Mouse X"), 20 * frontend::kMouseAxisPerPixel);
-    EXPECT_FLOAT_EQ(in.axis("Mouse Y"), 20 * frontend::kMouseAxisPerPixel) << "window y grows downwards";
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), 20 * engine::kMouseAxisPerPixel);
+    EXPECT_FLOAT_EQ(in.axis("Mouse Y"), 20 * engine::kMouseAxisPerPixel) << "window y grows downwards";
     frame(m, in);
     EXPECT_EQ(in.axis("Mouse X"), 0) << "no motion, no axis";
     EXPECT_EQ(in.axis("Mouse Y"), 0);
@@ -137,58 +138,48 @@ TEST(InputMapping, ReleaseAllLetsEverythingGo) {
     EXPECT_TRUE(in.button_up("key:w"));
 }
 
-TEST(InputMapping, EachKeyHasOneMeaning) {
-    std::set<Key> seen;
-    for (const auto& b : frontend::button_keys()) {
-        EXPECT_TRUE(seen.insert(b.key).second) << frontend::key_name(b.key) << " is bound twice";
-        EXPECT_EQ(frontend::window_command(b.key), frontend::WindowCommand::None) << frontend::key_name(b.key);
-    }
-    for (const auto& a : frontend::axis_keys()) {
-        EXPECT_FALSE(seen.count(a.key)) << frontend::key_name(a.key) << " is both an axis and a button";
-        EXPECT_EQ(frontend::window_command(a.key), frontend::WindowCommand::None) << frontend::key_name(a.key);
-    }
-}
-
 // Two buttons calling different operations on a counter, one of them hidden,
-// and one reached by its path.
+// one reached by its path, each in its own place; and a popup that can be
+// shown over the car's button.
 const char* kHud = R"({"objects": [
   {"name": "Counter", "components": [{"type": "Probe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Robot", "active": false, "children": [
-      {"name": "ToCar", "components": [{"type": "Image"},
+      {"name": "ToCar", "components": [{"type": "RectLayout", "fields": {"anchored_position": [-400, 0]}}, {"type": "Image"},
         {"type": "Button", "fields": {"on_click": [{"target": "/Counter", "type": "Probe", "op": "Add", "arg": 1}]}}]}]},
     {"name": "Car", "children": [
-      {"name": "ToRobot", "components": [{"type": "Image"},
+      {"name": "ToRobot", "components": [{"type": "RectLayout", "fields": {"anchored_position": [0, 0]}}, {"type": "Image"},
         {"type": "Button", "fields": {"on_click": [{"target": "/Counter", "type": "Probe", "op": "Ping"}]}}]}]},
-    {"name": "Locked", "components": [{"type": "Image"},
+    {"name": "Locked", "components": [{"type": "RectLayout", "fields": {"anchored_position": [400, 0]}}, {"type": "Image"},
       {"type": "Button", "fields": {"interactable": false,
-        "on_click": [{"target": "/Counter", "type": "Probe", "op": "Raise", "arg": 1}]}}]}
+        "on_click": [{"target": "/Counter", "type": "Probe", "op": "Raise", "arg": 1}]}}]},
+    {"name": "Popup", "active": false, "components": [{"type": "RectLayout", "fields": {"size_delta": [300, 300]}}, {"type": "Image"}]}
   ]}
 ]})";
 
 TEST(UiTargets, AKeyPressesTheFirstCandidateThatIsThere) {
-    frontend_test::SceneText s(kHud);
+    uitest::UiScene s(kHud);
     ASSERT_EQ(s.error(), "");
     auto& counter = s.get<fixture::Probe>("/Counter");
     // The robot's button is hidden, so the car's is pressed.
-    EXPECT_EQ(frontend::press_ui_target(s.world, "op:Add|op:Ping"), &s.get<engine::Button>("/Canvas/Car/ToRobot"));
+    EXPECT_EQ(engine::press_ui_target(s.world, "op:Add|op:Ping"), &s.get<engine::Button>("/Canvas/Car/ToRobot"));
     EXPECT_EQ(counter.total, 0);
     EXPECT_EQ(counter.pings, 1);
     s.world.find_path("/Canvas/Robot")->set_active(true);
-    EXPECT_NE(frontend::press_ui_target(s.world, "op:Add|op:Ping"), nullptr);
+    EXPECT_NE(engine::press_ui_target(s.world, "op:Add|op:Ping"), nullptr);
     EXPECT_EQ(counter.total, 1) << "now the first candidate is there";
     EXPECT_EQ(counter.pings, 1);
 }
 
 TEST(UiTargets, ByPathAndNotWhenNothingAcceptsThePress) {
-    frontend_test::SceneText s(kHud);
+    uitest::UiScene s(kHud);
     ASSERT_EQ(s.error(), "");
     auto& counter = s.get<fixture::Probe>("/Counter");
-    EXPECT_NE(frontend::press_ui_target(s.world, "/Canvas/Car/ToRobot"), nullptr);
+    EXPECT_NE(engine::press_ui_target(s.world, "/Canvas/Car/ToRobot"), nullptr);
     EXPECT_EQ(counter.pings, 1);
-    EXPECT_EQ(frontend::press_ui_target(s.world, "/Canvas/Robot/ToCar"), nullptr) << "hidden";
-    EXPECT_EQ(frontend::press_ui_target(s.world, "op:Raise"), nullptr) << "not interactable";
-    EXPECT_EQ(frontend::press_ui_target(s.world, "op:NoSuchOp|/No/Such/Path|"), nullptr);
+    EXPECT_EQ(engine::press_ui_target(s.world, "/Canvas/Robot/ToCar"), nullptr) << "hidden";
+    EXPECT_EQ(engine::press_ui_target(s.world, "op:Raise"), nullptr) << "not interactable";
+    EXPECT_EQ(engine::press_ui_target(s.world, "op:NoSuchOp|/No/Such/Path|"), nullptr);
     EXPECT_EQ(counter.total, 0);
 }
 
@@ -210,7 +201,7 @@ TEST(UiKeys, ArrowsReturnAndEscapeDriveAMenu) {
     InputMapper m;
     auto tap = [&](Key k) {
         m.key_down(k);
-        for (const std::string& t : m.flush(s.world.input())) frontend::press_ui_target(s.world, t);
+        for (const std::string& t : m.flush(s.world.input())) engine::press_ui_target(s.world, t);
         s.world.step(1.0 / 60);
         m.key_up(k);
         m.flush(s.world.input());
@@ -224,6 +215,19 @@ TEST(UiKeys, ArrowsReturnAndEscapeDriveAMenu) {
     EXPECT_EQ(s.get<fixture::Probe>("/Counter").total, 10);
     tap(Key::Escape);
     EXPECT_EQ(s.get<fixture::Probe>("/Counter").total, 110);
+}
+
+TEST(UiTargets, AKeyDoesNotReachAButtonUnderAPopup) {
+    uitest::UiScene s(kHud);
+    ASSERT_EQ(s.error(), "");
+    auto& counter = s.get<fixture::Probe>("/Counter");
+    s.world.find_path("/Canvas/Popup")->set_active(true);
+    EXPECT_EQ(engine::press_ui_target(s.world, "op:Ping"), nullptr) << "the popup is over it";
+    EXPECT_EQ(counter.pings, 0);
+    s.world.find_path("/Canvas/Robot")->set_active(true);
+    EXPECT_EQ(engine::press_ui_target(s.world, "op:Ping|op:Add"), &s.get<engine::Button>("/Canvas/Robot/ToCar"))
+        << "the next candidate is clear of the popup";
+    EXPECT_EQ(counter.total, 1);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #pragma once
-// The desktop player's keyboard and mouse, turned into what the game reads:
-// the named axes and buttons of engine::Input, and presses of on-screen
-// buttons (the game's attack and transform buttons are UI buttons, so a key
-// can stand in for a finger on them).
+// The player's keyboard and mouse, turned into what the game reads: the named
+// axes and buttons of engine::Input, and presses of on-screen buttons (the
+// game's attack and transform buttons are UI buttons, so a key can stand in
+// for a finger on them).
 //
-// Window-free on purpose: the window translates its key codes into Key and
-// hands them over; everything here is tested without a display.
+// Platform-free on purpose: the window translates its key codes into Key and
+// hands them over, the headless console names keys in its scripts; both go
+// through this one mapping.
 #include <cstdint>
 #include <map>
 #include <span>
@@ -14,12 +15,10 @@
 #include <vector>
 
 namespace engine {
+
 class Input;
 class World;
 class Button;
-}  // namespace engine
-
-namespace frontend {
 
 enum class Key : std::uint8_t {
     Unknown,
@@ -40,6 +39,9 @@ enum class MouseButton : std::uint8_t { Left, Right, Middle };
 // "key:<name>", so code that reads a raw key has it.
 [[nodiscard]] const char* key_name(Key k);
 [[nodiscard]] std::string key_button(Key k);
+// The key of that name, in any case ("W", "space", "Left Shift"); Unknown
+// when there is none.
+[[nodiscard]] Key key_from_name(std::string_view name);
 
 // --- the mapping, in one place
 
@@ -76,11 +78,8 @@ struct MouseButtonBinding {
 // Pixels of mouse travel to one unit of "Mouse X" / "Mouse Y" per frame.
 constexpr float kMouseAxisPerPixel = 0.1f;
 
-// Keys the window keeps for itself; they reach the game only as raw keys.
-enum class WindowCommand { None, ToggleHelp, ToggleInspector, ToggleFullscreen };
-[[nodiscard]] WindowCommand window_command(Key k);
-
-// The help overlay's lines, built from the tables above so it cannot drift.
+// The help overlay's lines for the game's keys, built from the tables above
+// so it cannot drift.
 struct HelpLine {
     std::string keys;
     std::string action;
@@ -103,7 +102,7 @@ public:
 
     // Writes the changes since the last flush to `input` (only what changed)
     // and returns the on-screen button targets whose keys went down.
-    std::vector<std::string> flush(engine::Input& input);
+    std::vector<std::string> flush(Input& input);
 
     [[nodiscard]] bool held(Key k) const { return keys_[static_cast<std::size_t>(k)]; }
 
@@ -122,7 +121,9 @@ private:
 };
 
 // Presses the first on-screen button `target` names (see ButtonKey); returns
-// the button pressed, or nullptr when no candidate is there and accepting presses.
-engine::Button* press_ui_target(engine::World& world, std::string_view target);
+// the button pressed, or nullptr when no candidate is there and accepting
+// presses. A button covered by another UI element (a popup over the HUD) is
+// not there for a finger, so not for its key either.
+Button* press_ui_target(World& world, std::string_view target);
 
-}  // namespace frontend
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "frontend/input_mapping.hpp"
+#include "engine/ui/input_mapping.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,9 @@
 #include "engine/core/world.hpp"
 #include "engine/reflect/binding.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/pointer.hpp"
 
-namespace frontend {
+namespace engine {
 
 namespace {
 
@@ -74,13 +75,12 @@ std::span<const AxisKey> axis_keys() { return kAxisKeys; }
 std::span<const ButtonKey> button_keys() { return kButtonKeys; }
 std::span<const MouseButtonBinding> mouse_buttons() { return kMouseButtons; }
 
-WindowCommand window_command(Key k) {
-    switch (k) {
-        case Key::F1: return WindowCommand::ToggleHelp;
-        case Key::F2: return WindowCommand::ToggleInspector;
-        case Key::F11: return WindowCommand::ToggleFullscreen;
-        default: return WindowCommand::None;
-    }
+Key key_from_name(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t i = 1; i < kKeyCount; ++i)
+        if (lower == kKeyNames[i]) return static_cast<Key>(i);
+    return Key::Unknown;
 }
 
 std::vector<HelpLine> help_lines() {
@@ -100,9 +100,6 @@ std::vector<HelpLine> help_lines() {
         const char* which = m.mouse == MouseButton::Left ? "Left button" : m.mouse == MouseButton::Right ? "Right button" : "Middle button";
         out.push_back({which, std::string(m.help) + " (" + m.button + ")"});
     }
-    out.push_back({"F1", "this help"});
-    out.push_back({"F2", "inspector"});
-    out.push_back({"F11", "fullscreen"});
     return out;
 }
 
@@ -147,7 +144,7 @@ bool InputMapper::button_held(std::string_view button) const {
     return false;
 }
 
-std::vector<std::string> InputMapper::flush(engine::Input& input) {
+std::vector<std::string> InputMapper::flush(Input& input) {
     auto send_axis = [&](const std::string& name, float v) {
         auto it = sent_axes_.find(name);
         float before = it == sent_axes_.end() ? 0.0f : it->second;
@@ -184,7 +181,7 @@ std::vector<std::string> InputMapper::flush(engine::Input& input) {
     return presses;
 }
 
-engine::Button* press_ui_target(engine::World& world, std::string_view target) {
+Button* press_ui_target(World& world, std::string_view target) {
     std::size_t start = 0;
     while (start <= target.size()) {
         std::size_t bar = target.find('|', start);
@@ -192,22 +189,22 @@ engine::Button* press_ui_target(engine::World& world, std::string_view target) {
         start = bar == std::string_view::npos ? target.size() + 1 : bar + 1;
         if (one.empty()) continue;
 
-        std::vector<engine::Button*> candidates;
+        std::vector<Button*> candidates;
         if (one.starts_with("op:")) {
             std::string_view op = one.substr(3);
-            for (engine::Button* b : world.find_objects_of_type<engine::Button>())
-                for (const engine::Binding& binding : b->on_click)
+            for (Button* b : world.find_objects_of_type<Button>())
+                for (const Binding& binding : b->on_click)
                     if (binding.op && binding.op->name == op) {
                         candidates.push_back(b);
                         break;
                     }
-        } else if (engine::GameObject* g = world.find(one)) {
-            if (auto* b = g->get_component<engine::Button>()) candidates.push_back(b);
+        } else if (GameObject* g = world.find(one)) {
+            if (auto* b = g->get_component<Button>()) candidates.push_back(b);
         }
-        for (engine::Button* b : candidates)
-            if (b->accepts_press() && b->press()) return b;
+        for (Button* b : candidates)
+            if (b->accepts_press() && !ui::covering(world, *b) && b->press()) return b;
     }
     return nullptr;
 }
 
-}  // namespace frontend
+}  // namespace engine
