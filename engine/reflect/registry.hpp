@@ -468,6 +468,8 @@ public:
 private:
     TypeInfo& make(std::string name, const TypeInfo*& slot);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    // Types whose name was taken (see make): reachable from code, not by name.
+    std::vector<std::unique_ptr<TypeInfo>> unnamed_;
 };
 
 Registry& registry();
