@@ -7,12 +7,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/button.hpp"
-#include "game/game_types.hpp"
-#include "tests/fixtures/types/fixture_types.hpp"
 
 namespace sim {
 
@@ -93,10 +90,6 @@ std::string shown(const Value& v) {
 }  // namespace
 
 Console::Console(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
-    engine::register_engine_types();
-    engine::register_kit_types();
-    game::register_game_types();
-    fixture::register_fixture_types();
     // Each run starts with recording analytics and a simulated device.
     engine::reset_services();
     if (options_.store.empty()) {

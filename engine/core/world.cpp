@@ -15,7 +15,6 @@ World* g_current = nullptr;
 World* World::current() { return g_current; }
 
 World::World() : scheduler_(time_) {
-    register_engine_types();
     previous_current_ = g_current;
     g_current = this;
 }
