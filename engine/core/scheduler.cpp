@@ -1,11 +1,10 @@
-#include "engine/sched/scheduler.hpp"
+#include "engine/core/scheduler.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/reflect/registry.hpp"
 
 namespace engine {
 
@@ -163,12 +162,12 @@ void Scheduler::index_remove(std::uint32_t slot) {
     c.prev_same = c.next_same = kNoSlot;
 }
 
-void Scheduler::invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval) {
+void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, double interval) {
     std::uint32_t slot = alloc_call();
     Call& c = calls_[slot];
     c.owner = owner.handle();
     c.behaviour = &owner;
-    c.op = &op;
+    c.op = op;
     c.name = name;
     c.due = time_.now + std::max(0.0, delay);
     c.interval = interval;
@@ -185,7 +184,7 @@ void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double del
     Call& c = calls_[slot];
     c.owner = owner;
     c.behaviour = nullptr;
-    c.op = nullptr;
+    c.op = TimedOp{};
     c.callback = std::move(fn);
     c.name = kNoName;
     c.due = time_.now + std::max(0.0, delay);
@@ -257,20 +256,20 @@ void Scheduler::run_due_calls() {
         }
         // Copy what the call needs: the call may schedule more and move calls_.
         Behaviour* b = c.behaviour;
-        const OpInfo* op = c.op;
+        const TimedOp op = c.op;
         if (c.interval >= 0) {
             c.due += std::max(c.interval, 0.0);
             if (c.due < time_.now) c.due = time_.now;
             c.frame = time_.frame;
             c.order = ++call_order_;
             staged_.emplace_back(item.slot, c.gen);
-            if (op) op->call(*b, Value());
+            if (op.call) op.call(*b, op.op);
         } else {
             std::function<void()> cb = std::move(c.callback);
             index_remove(item.slot);
             free_call(item.slot);
-            if (op)
-                op->call(*b, Value());
+            if (op.call)
+                op.call(*b, op.op);
             else if (cb)
                 cb();
         }
