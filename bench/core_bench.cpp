@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 
 namespace {

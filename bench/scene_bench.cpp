@@ -10,6 +10,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 
 namespace {

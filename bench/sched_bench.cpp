@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/sched/sequence.hpp"
 

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "engine/fx/camera_system.hpp"
-#include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -11,11 +10,7 @@
 namespace frontend {
 
 Session::Session(const LaunchOptions& options) : options_(options) {
-    // The program registers the behaviours its content names before this;
-    // the engine's own types are ours to make sure of.
-    engine::register_engine_types();
-    engine::register_kit_types();
-
+    // The program has registered the types its content names (app/mechcity).
     const bool screenshot = !options_.screenshot.empty();
     // A screenshot run is a reproducible picture: it never touches the
     // player's saved state unless a store is named.

@@ -1,5 +1,6 @@
 #include "game/game_types.hpp"
 
+#include "engine/engine_types.hpp"
 #include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
 #include "game/ads/ads_manager.hpp"

@@ -11,11 +11,8 @@
 
 #include "app/sim/commands.hpp"
 #include "app/sim/compare.hpp"
-#include "engine/kits/kits.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
-#include "game/game_types.hpp"
-#include "tests/fixtures/types/fixture_types.hpp"
 
 namespace sim {
 
@@ -83,10 +80,6 @@ std::string unquote(const std::string& s) {
 }
 
 Console::Console(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
-    engine::register_engine_types();
-    engine::register_kit_types();
-    game::register_game_types();
-    fixture::register_fixture_types();
     // Each run starts with recording analytics and a simulated device.
     engine::reset_services();
     if (options_.device_memory) dynamic_cast<engine::SimulatedDevice&>(engine::device()).memory = *options_.device_memory;

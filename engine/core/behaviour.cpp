@@ -1,6 +1,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/world.hpp"
-#include "engine/reflect/registry.hpp"
+
+// Behaviour's timed calls and sequences by operation name need the registry,
+// so they are defined with it (engine/reflect/behaviour_calls.cpp).
 
 namespace engine {
 
@@ -8,43 +10,6 @@ void Behaviour::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!is_destroyed()) world().on_enabled_changed(*this);
-}
-
-namespace {
-const OpInfo* find_op(const Behaviour& b, std::string_view name) {
-    const OpInfo* op = b.type() ? b.type()->op(name) : nullptr;
-    if (!op)
-        log_error("Cannot invoke \"" + std::string(name) + "\" on " + b.type_name() + " of \"" +
-                  b.game_object().name() + "\": no such operation");
-    else if (op->arg != Value::Kind::None) {
-        log_error("Cannot invoke \"" + std::string(name) + "\" on " + b.type_name() + ": it takes an argument");
-        op = nullptr;
-    }
-    return op;
-}
-}  // namespace
-
-void Behaviour::invoke(std::string_view op, double delay) {
-    if (is_destroyed()) return;
-    if (const OpInfo* info = find_op(*this, op)) world().scheduler().invoke(*this, *info, intern(op), delay, -1);
-}
-
-void Behaviour::invoke_repeating(std::string_view op, double delay, double interval) {
-    if (is_destroyed()) return;
-    if (const OpInfo* info = find_op(*this, op))
-        world().scheduler().invoke(*this, *info, intern(op), delay, std::max(0.0, interval));
-}
-
-void Behaviour::invoke_real(std::string_view op, double delay) {
-    if (is_destroyed()) return;
-    if (const OpInfo* info = find_op(*this, op))
-        world().scheduler().invoke(*this, *info, intern(op), delay, -1, /*real_time=*/true);
-}
-
-void Behaviour::invoke_repeating_real(std::string_view op, double delay, double interval) {
-    if (is_destroyed()) return;
-    if (const OpInfo* info = find_op(*this, op))
-        world().scheduler().invoke(*this, *info, intern(op), delay, std::max(0.0, interval), /*real_time=*/true);
 }
 
 void Behaviour::cancel_invoke(std::string_view op) {
@@ -66,17 +31,6 @@ void Behaviour::start_sequence(Sequence seq, std::string_view name) {
         return;  // `seq` is destroyed unrun
     }
     world().scheduler().start(*this, seq.release(), intern(name));
-}
-
-void Behaviour::start_sequence(std::string_view name) { start_sequence(name, Value()); }
-
-void Behaviour::start_sequence(std::string_view name, const Value& arg) {
-    const SequenceInfo* info = type() ? type()->sequence(name) : nullptr;
-    if (!info) {
-        log_error("Cannot start sequence \"" + std::string(name) + "\" on " + type_name() + ": no such sequence");
-        return;
-    }
-    start_sequence(info->make(*this, arg), name);
 }
 
 void Behaviour::stop_sequence(std::string_view name) {

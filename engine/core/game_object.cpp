@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "engine/core/world.hpp"
-#include "engine/reflect/registry.hpp"
 
 namespace engine {
 
@@ -27,7 +26,6 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
-std::string Component::type_name() const { return type_ ? type_->name : std::string("(unregistered)"); }
 bool Component::compare_tag(std::string_view tag) const { return object_->compare_tag(tag); }
 
 // ---------------------------------------------------------------- Transform
@@ -201,27 +199,6 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, std:
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->moments_ = moments;
     components_.push_back(std::move(c));
     if (raw != transform_) world_->on_component_added(*raw);
-}
-
-Component* GameObject::add_component(const TypeInfo& type) {
-    if (!type.create) return nullptr;
-    auto c = type.create();
-    Component* raw = c.get();
-    attach(std::move(c), &type, type.moments);
-    return raw;
-}
-
-Component* GameObject::get_component(const TypeInfo& type) const {
-    for (auto& c : components_)
-        if (!c->is_destroyed() && type.is_instance(*c)) return c.get();
-    return nullptr;
-}
-
-std::vector<Component*> GameObject::get_components(const TypeInfo& type) const {
-    std::vector<Component*> out;
-    for (auto& c : components_)
-        if (!c->is_destroyed() && type.is_instance(*c)) out.push_back(c.get());
-    return out;
 }
 
 void GameObject::visit(bool include_inactive, const std::function<bool(const GameObject&)>& fn) const {

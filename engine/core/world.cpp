@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/data/asset.hpp"
-#include "engine/reflect/clone.hpp"
-#include "engine/reflect/registry.hpp"
-
 namespace engine {
 
 namespace {
@@ -15,7 +11,6 @@ World* g_current = nullptr;
 World* World::current() { return g_current; }
 
 World::World() : scheduler_(time_) {
-    register_engine_types();
     previous_current_ = g_current;
     g_current = this;
 }
@@ -462,51 +457,8 @@ void World::collect(const GameObject& g, bool include_inactive, std::vector<Game
 
 // ---------------------------------------------------------------- spawning
 
-GameObject* World::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-    std::string err;
-    GameObject* g = nullptr;
-    {
-        BuildScope scope(*this);
-        g = tmpl.build(*this, parent, err);
-        if (g) {
-            g->transform().set_position(position);
-            g->transform().set_rotation(rotation);
-        }
-    }
-    if (!g) {
-        log_error("Template \"" + tmpl.name() + "\" could not be spawned: " + err);
-        return nullptr;
-    }
-    activate_built({g});
-    return g;
-}
-
-GameObject* World::instantiate(const Template& tmpl, Transform* parent) {
-    std::string err;
-    GameObject* g = nullptr;
-    {
-        BuildScope scope(*this);
-        g = tmpl.build(*this, parent, err);
-    }
-    if (!g) {
-        log_error("Template \"" + tmpl.name() + "\" could not be spawned: " + err);
-        return nullptr;
-    }
-    activate_built({g});
-    return g;
-}
-
-GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    GameObject* g = nullptr;
-    {
-        BuildScope scope(*this);
-        g = clone_object(*this, original, parent);
-        g->transform().set_position(position);
-        g->transform().set_rotation(rotation);
-    }
-    activate_built({g});
-    return g;
-}
+// Spawning copies of templates and of objects is defined with what knows
+// them: engine/data/template_spawn.cpp and engine/reflect/clone.cpp.
 
 // ---------------------------------------------------------------- finding
 
@@ -602,15 +554,6 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
     visit_all(false, [&](const GameObject& g) {
         if (g.tag() == tag) out.push_back(const_cast<GameObject*>(&g));
-        return true;
-    });
-    return out;
-}
-
-std::vector<Component*> World::find_objects_of_type(const TypeInfo& type, bool include_inactive) const {
-    std::vector<Component*> out;
-    visit_all(include_inactive, [&](const GameObject& g) {
-        for (auto* c : g.get_components(type)) out.push_back(c);
         return true;
     });
     return out;

@@ -27,7 +27,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/sched/scheduler.hpp"
+#include "engine/core/scheduler.hpp"
 
 namespace engine {
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/audio_clip.hpp"
 #include "engine/core/math.hpp"
 #include "engine/data/asset.hpp"
 

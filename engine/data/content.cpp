@@ -4,14 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/anim/animation_asset_loader.hpp"
-#include "engine/audio/audio_clip_loader.hpp"
 #include "engine/core/log.hpp"
+#include "engine/data/asset_readers.hpp"
 #include "engine/data/prefab_file.hpp"
 #include "engine/data/scene_builder.hpp"
 #include "engine/data/sprite_file.hpp"
-#include "engine/fx/material_file.hpp"
-#include "engine/fx/mesh_file.hpp"
 
 namespace engine {
 
@@ -235,58 +232,30 @@ std::shared_ptr<const Asset> ContentLibrary::find_asset(AssetKind kind, const st
         return nullptr;
     }
     std::shared_ptr<const Asset> a;
-    switch (kind) {
-        case AssetKind::Sprite: {
-            auto meta = sprite_meta_.find(name);
-            std::string err;
-            a = load_sprite(name, f->second, meta == sprite_meta_.end() ? fs::path() : meta->second, err);
-            if (!a) {
-                if (error) *error = err;
-                return nullptr;
-            }
-            break;
+    if (kind == AssetKind::Sprite) {
+        auto meta = sprite_meta_.find(name);
+        std::string err;
+        a = load_sprite(name, f->second, meta == sprite_meta_.end() ? fs::path() : meta->second, err);
+        if (!a) {
+            if (error) *error = err;
+            return nullptr;
         }
-        case AssetKind::Sound: {
-            std::string err;
-            a = load_audio_clip(name, f->second, err);
-            if (!a) {
-                if (error) *error = err;
-                return nullptr;
-            }
-            break;
+    } else if (const AssetReader* read = asset_reader(kind)) {
+        // Read now, so a bad file fails the scene that names it. A reader may
+        // look up others of its kind (a controller's states name clips).
+        std::string err;
+        a = (*read)(
+            name, f->second,
+            [this, kind](const std::string& n, std::string& e) { return find_asset(kind, n, &e); }, err);
+        if (!a) {
+            if (error) *error = err;
+            return nullptr;
         }
-        case AssetKind::Animation: {
-            // A controller's states may name clips of the same folder.
-            std::string err;
-            a = load_animation_asset(
-                name, f->second,
-                [this](const std::string& n, std::string& e) { return find_asset(AssetKind::Animation, n, &e); }, err);
-            if (!a) {
-                if (error) *error = err;
-                return nullptr;
-            }
-            break;
-        }
-        case AssetKind::Material: {
-            // Parsed now, so a bad file fails the scene that names it.
-            std::string err;
-            a = load_material(name, f->second, err);
-            if (!a) {
-                if (error) *error = err;
-                return nullptr;
-            }
-            break;
-        }
-        case AssetKind::Mesh: {
-            std::string err;
-            a = load_mesh_asset(name, f->second, err);
-            if (!a) {
-                if (error) *error = err;
-                return nullptr;
-            }
-            break;
-        }
-        default: a = std::make_shared<FileAsset>(kind, name, f->second); break;
+    } else {
+        if (error)
+            *error = f->second.string() + ": no reader of " + to_string(kind) +
+                     " files is registered (register the types of the system that plays them)";
+        return nullptr;
     }
     assets_[key] = a;
     return a;

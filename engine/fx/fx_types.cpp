@@ -1,8 +1,11 @@
 #include "engine/fx/fx_types.hpp"
 
+#include "engine/data/asset_readers.hpp"
 #include "engine/fx/camera.hpp"
 #include "engine/fx/light.hpp"
 #include "engine/fx/line_renderer.hpp"
+#include "engine/fx/material_file.hpp"
+#include "engine/fx/mesh_file.hpp"
 #include "engine/fx/mesh_filter.hpp"
 #include "engine/fx/mesh_renderer.hpp"
 #include "engine/fx/particle_effect.hpp"
@@ -15,7 +18,7 @@ namespace engine {
 
 void register_fx_types() {
     // The bases the others name must be there first.
-    register_engine_types();
+    register_core_types();
     auto& r = registry();
     r.add<MeshFilter, Component>("MeshFilter");
     r.add<Renderer, Behaviour>("Renderer");
@@ -27,6 +30,14 @@ void register_fx_types() {
     r.add<Light, Behaviour>("Light");
     r.add<Camera, Behaviour>("Camera");
     r.add<SceneRenderSettings, Component>("SceneRenderSettings");
+    register_asset_reader(AssetKind::Material, [](const std::string& name, const std::filesystem::path& file,
+                                                  const AssetLookup&, std::string& error) {
+        return std::shared_ptr<const Asset>(load_material(name, file, error));
+    });
+    register_asset_reader(AssetKind::Mesh, [](const std::string& name, const std::filesystem::path& file,
+                                              const AssetLookup&, std::string& error) {
+        return std::shared_ptr<const Asset>(load_mesh_asset(name, file, error));
+    });
 }
 
 }  // namespace engine

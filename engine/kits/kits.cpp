@@ -1,5 +1,6 @@
 #include "engine/kits/kits.hpp"
 
+#include "engine/engine_types.hpp"
 #include "engine/kits/car/car_types.hpp"
 #include "engine/kits/crowd/crowd_types.hpp"
 #include "engine/kits/heli/heli_flight_controller.hpp"

@@ -7,9 +7,8 @@
 namespace engine {
 
 void register_nav_types() {
-    // Behaviour must be registered first to be the base; this is a no-op
-    // when it already is.
-    register_engine_types();
+    // Behaviour must be registered first to be the base.
+    register_core_types();
     auto& r = registry();
     r.add<NavAgent, Behaviour>("NavAgent");
     r.add<NavMeshSource, Behaviour>("NavMeshSource");

@@ -13,7 +13,7 @@
 namespace engine {
 
 void register_physics_types() {
-    register_engine_types();
+    register_core_types();
     auto& r = registry();
     r.add<Collider, Behaviour>("Collider");
     r.add<BoxCollider, Collider>("BoxCollider");

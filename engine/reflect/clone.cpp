@@ -61,4 +61,17 @@ GameObject* clone_object(World& world, const GameObject& original, Transform* pa
     return root;
 }
 
+// World's copying of a scene object, declared in engine/core/world.hpp.
+GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    GameObject* g = nullptr;
+    {
+        BuildScope scope(*this);
+        g = clone_object(*this, original, parent);
+        g->transform().set_position(position);
+        g->transform().set_rotation(rotation);
+    }
+    activate_built({g});
+    return g;
+}
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/reflect/registry.hpp"
 
-#include <stdexcept>
+#include <cassert>
 
 #include "engine/core/log.hpp"
 
@@ -12,14 +12,21 @@ Registry& registry() {
 }
 
 TypeInfo& Registry::make(std::string name, const TypeInfo*& slot) {
-    // Two types under one name would make scene files and bindings mean
-    // whichever registered last: a programming error, caught at start-up.
-    if (types_.count(name)) throw std::logic_error("two component types are registered as \"" + name + "\"");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     TypeInfo& ref = *info;
-    types_[std::move(name)] = std::move(info);
     slot = &ref;
+    if (types_.count(name)) {
+        // Two types under one name would make scene files and bindings mean
+        // whichever came last: a programming error, stopped at start-up in a
+        // debug build. Elsewhere the name keeps meaning the first type, and
+        // the second works from code only.
+        assert(!"two component types are registered under one name");
+        log_error("Two component types are registered as \"" + name + "\"; data naming it gets the first");
+        unnamed_.push_back(std::move(info));
+        return ref;
+    }
+    types_[std::move(name)] = std::move(info);
     return ref;
 }
 

@@ -468,6 +468,8 @@ public:
 private:
     TypeInfo& make(std::string name, const TypeInfo*& slot);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    // Types whose name was taken (see make): reachable from code, not by name.
+    std::vector<std::unique_ptr<TypeInfo>> unnamed_;
 };
 
 Registry& registry();
@@ -512,7 +514,10 @@ int send_message_upwards(GameObject& obj, std::string_view op, const Value& arg 
 // The same for `obj` and each of its active descendants.
 int broadcast_message(GameObject& obj, std::string_view op, const Value& arg = {});
 
-// Registers the engine's own component types (Transform, ...).
-void register_engine_types();
+// Registers Component, Transform and Behaviour, which every other type
+// derives from. Idempotent, like every registration: a module's register
+// function calls the ones it builds on, and a program calls the ones of
+// what it links (engine/engine_types.hpp for the engine's systems).
+void register_core_types();
 
 }  // namespace engine

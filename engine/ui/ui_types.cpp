@@ -24,8 +24,7 @@
 namespace engine {
 
 void register_ui_types() {
-    // Does nothing when it is what called us.
-    register_engine_types();
+    register_core_types();
     auto& r = registry();
     r.add<Canvas, Behaviour>("Canvas");
     r.add<RectLayout, Component>("RectLayout");

@@ -8,6 +8,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 

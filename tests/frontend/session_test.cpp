@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/data/content.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/kits/kits.hpp"
 #include "game/game_types.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"

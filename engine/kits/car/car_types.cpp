@@ -1,5 +1,6 @@
 #include "engine/kits/car/car_types.hpp"
 
+#include "engine/engine_types.hpp"
 #include "engine/kits/car/car_ai_driver.hpp"
 #include "engine/kits/car/car_controller.hpp"
 #include "engine/kits/car/car_follow_camera.hpp"

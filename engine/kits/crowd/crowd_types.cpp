@@ -1,5 +1,6 @@
 #include "engine/kits/crowd/crowd_types.hpp"
 
+#include "engine/engine_types.hpp"
 #include "engine/kits/crowd/crowd_spawner.hpp"
 #include "engine/kits/crowd/pedestrian.hpp"
 #include "engine/kits/crowd/pedestrian_path.hpp"

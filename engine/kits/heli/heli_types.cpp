@@ -1,4 +1,5 @@
 // Registration of the helicopter-flight kit's types.
+#include "engine/engine_types.hpp"
 #include "engine/kits/heli/heli_control_panel.hpp"
 #include "engine/kits/heli/heli_flight_controller.hpp"
 #include "engine/physics/physics_types.hpp"

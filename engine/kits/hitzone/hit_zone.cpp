@@ -1,6 +1,7 @@
 #include "engine/kits/hitzone/hit_zone.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 
 namespace engine {

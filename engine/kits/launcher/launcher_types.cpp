@@ -1,5 +1,6 @@
 #include "engine/kits/launcher/launcher_types.hpp"
 
+#include "engine/engine_types.hpp"
 #include "engine/kits/launcher/rocket.hpp"
 #include "engine/kits/launcher/rocket_damage.hpp"
 #include "engine/kits/launcher/weapon_launcher.hpp"

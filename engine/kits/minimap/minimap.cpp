@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/kits/minimap/minimap_marker.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/image.hpp"

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/fx/matrix4.hpp"
 #include "engine/fx/mesh.hpp"
 #include "engine/fx/mesh_filter.hpp"

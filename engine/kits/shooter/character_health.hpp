@@ -19,7 +19,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/data/asset.hpp"
-#include "engine/kits/hitzone/hit_zone.hpp"
+#include "engine/kits/shared/hit_zone_damage.hpp"
 #include "engine/reflect/binding.hpp"
 
 namespace engine {

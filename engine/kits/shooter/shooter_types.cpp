@@ -1,5 +1,6 @@
 #include "engine/kits/shooter/shooter_types.hpp"
 
+#include "engine/engine_types.hpp"
 #include "engine/kits/shooter/character_health.hpp"
 #include "engine/kits/shooter/crosshair.hpp"
 #include "engine/kits/shooter/shooter_gun.hpp"

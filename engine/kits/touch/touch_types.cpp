@@ -1,4 +1,5 @@
 // Registration of the touch-control overlay's types.
+#include "engine/engine_types.hpp"
 #include "engine/kits/touch/touch_button.hpp"
 #include "engine/kits/touch/touch_input.hpp"
 #include "engine/kits/touch/touch_joystick.hpp"

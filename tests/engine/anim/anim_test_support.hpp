@@ -13,6 +13,7 @@
 #include "engine/anim/animation_asset_loader.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 
 namespace animtest {

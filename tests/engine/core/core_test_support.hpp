@@ -12,6 +12,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 

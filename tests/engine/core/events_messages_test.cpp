@@ -236,8 +236,11 @@ struct FirstOfAName : engine::Behaviour {};
 struct SecondOfAName : engine::Behaviour {};
 TEST(Registry, RefusesASecondTypeUnderTheSameName) {
     engine::registry().add<FirstOfAName, engine::Behaviour>("CoreTest_SameName");
-    EXPECT_THROW((engine::registry().add<SecondOfAName, engine::Behaviour>("CoreTest_SameName")), std::logic_error);
-    // Registering the same type again is harmless.
-    EXPECT_NO_THROW((engine::registry().add<FirstOfAName, engine::Behaviour>("CoreTest_SameName")));
+    // A programming error: a debug build stops there and then.
+    EXPECT_DEBUG_DEATH((engine::registry().add<SecondOfAName, engine::Behaviour>("CoreTest_SameName")),
+                       "two component types are registered under one name");
+    // Registering the same type again is harmless, and the name still means the first.
+    engine::registry().add<FirstOfAName, engine::Behaviour>("CoreTest_SameName");
+    EXPECT_EQ(engine::registry().find("CoreTest_SameName"), engine::registry().of<FirstOfAName>());
 }
 }  // namespace

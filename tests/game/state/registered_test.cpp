@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/reflect/registry.hpp"
 #include "game/state/registered.hpp"
 

@@ -1,19 +1,11 @@
-// Registration of the engine's own component types.
+// Registration of the object model's own types: every other type derives
+// from one of these, so each module's registration starts here.
 #include "engine/core/game_object.hpp"
 #include "engine/reflect/registry.hpp"
-#include "engine/anim/anim_types.hpp"
-#include "engine/audio/audio_types.hpp"
-#include "engine/fx/fx_types.hpp"
-#include "engine/nav/nav_types.hpp"
-#include "engine/physics/physics_types.hpp"
-#include "engine/ui/ui_types.hpp"
 
 namespace engine {
 
-void register_engine_types() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+void register_core_types() {
     auto& r = registry();
     r.add<Component>("Component", [](TypeBuilder<Component>&) {});
     r.add<Transform, Component>("Transform", [](TypeBuilder<Transform>& t) {
@@ -33,13 +25,6 @@ void register_engine_types() {
         t.property<bool>("enabled", [](const Behaviour& b) { return b.enabled(); },
                          [](Behaviour& b, bool on) { b.set_enabled(on); });
     });
-    // The systems' own types; each needs Behaviour registered first.
-    register_ui_types();
-    register_anim_types();
-    register_audio_types();
-    register_fx_types();
-    register_nav_types();
-    register_physics_types();
 }
 
 }  // namespace engine

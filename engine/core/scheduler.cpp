@@ -1,11 +1,10 @@
-#include "engine/sched/scheduler.hpp"
+#include "engine/core/scheduler.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/reflect/registry.hpp"
 
 namespace engine {
 
@@ -163,13 +162,12 @@ void Scheduler::index_remove(std::uint32_t slot) {
     c.prev_same = c.next_same = kNoSlot;
 }
 
-void Scheduler::invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval,
-                       bool real_time) {
+void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, double interval, bool real_time) {
     std::uint32_t slot = alloc_call();
     Call& c = calls_[slot];
     c.owner = owner.handle();
     c.behaviour = &owner;
-    c.op = &op;
+    c.op = op;
     c.name = name;
     c.real_time = real_time;
     c.due = (real_time ? time_.real_now : time_.now) + std::max(0.0, delay);
@@ -187,7 +185,7 @@ void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double del
     Call& c = calls_[slot];
     c.owner = owner;
     c.behaviour = nullptr;
-    c.op = nullptr;
+    c.op = TimedOp{};
     c.callback = std::move(fn);
     c.name = kNoName;
     c.real_time = false;
@@ -264,20 +262,20 @@ void Scheduler::fire_due(CallHeap& heap, double clock_now) {
         }
         // Copy what the call needs: the call may schedule more and move calls_.
         Behaviour* b = c.behaviour;
-        const OpInfo* op = c.op;
+        const TimedOp op = c.op;
         if (c.interval >= 0) {
             c.due += std::max(c.interval, 0.0);
             if (c.due < clock_now) c.due = clock_now;
             c.frame = time_.frame;
             c.order = ++call_order_;
             staged_.emplace_back(item.slot, c.gen);
-            if (op) op->call(*b, Value());
+            if (op.call) op.call(*b, op.op);
         } else {
             std::function<void()> cb = std::move(c.callback);
             index_remove(item.slot);
             free_call(item.slot);
-            if (op)
-                op->call(*b, Value());
+            if (op.call)
+                op.call(*b, op.op);
             else if (cb)
                 cb();
         }

@@ -24,8 +24,15 @@
 namespace engine {
 
 class Behaviour;
-struct OpInfo;
 class AsyncLoad;
+
+// An operation a timed call runs on its behaviour. The scheduler holds it as
+// given, so the frame loop needs no knowledge of how operations are found
+// (the registry in engine/reflect makes these from its OpInfo).
+struct TimedOp {
+    const void* op = nullptr;
+    void (*call)(Behaviour& owner, const void* op) = nullptr;
+};
 
 class Scheduler;
 
@@ -53,10 +60,9 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Timed calls of a registered operation (interval < 0: once), on scaled
-    // time or, with real_time, on real time.
-    void invoke(Behaviour& owner, const OpInfo& op, NameId name, double delay, double interval,
-                bool real_time = false);
+    // Timed calls of an operation (interval < 0: once), on scaled time or,
+    // with real_time, on real time.
+    void invoke(Behaviour& owner, TimedOp op, NameId name, double delay, double interval, bool real_time = false);
     // A timed callback owned by any object (delayed destruction); skipped
     // once the owner is gone.
     void invoke_callback(const std::shared_ptr<Handle>& owner, double delay, std::function<void()> fn);
@@ -83,7 +89,7 @@ private:
     struct Call {
         std::shared_ptr<Handle> owner;
         Behaviour* behaviour = nullptr;
-        const OpInfo* op = nullptr;
+        TimedOp op;
         std::function<void()> callback;
         NameId name = kNoName;
         double due = 0;
