@@ -7,6 +7,7 @@
 
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator_controller.hpp"
+#include "engine/data/text_file.hpp"
 
 namespace engine {
 
@@ -435,14 +436,9 @@ std::shared_ptr<const Asset> parse_animation_asset(const std::string& name, cons
 
 std::shared_ptr<const Asset> load_animation_asset(const std::string& name, const std::filesystem::path& file,
                                                   const AnimationAssetLookup& lookup, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse_animation_asset(name, file.string(), ss.str(), lookup, error);
+    std::string text;
+    if (!read_text_file(file, text, error)) return nullptr;
+    return parse_animation_asset(name, file.string(), text, lookup, error);
 }
 
 }  // namespace engine

@@ -9,6 +9,21 @@
 
 namespace engine::json_read {
 
+// Parses a whole file's text; on bad JSON `error` is "FILE: malformed JSON
+// (parse error at line L, column C: ...)" and the result false.
+template <class Json>
+bool parse(const std::string& file, const std::string& text, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const typename Json::exception& e) {
+        std::string what = e.what();
+        const auto pos = what.find("parse error");
+        error = file + ": malformed JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")";
+        return false;
+    }
+}
+
 // The JSON kind of a value, as error messages name it.
 template <class Json>
 const char* kind(const Json& j) {

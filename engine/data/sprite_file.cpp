@@ -12,14 +12,7 @@ using json = nlohmann::json;
 
 bool parse_sprite_meta(const std::string& file, const std::string& text, SpriteBorder& border, std::string& error) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        error = file + ": malformed JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")";
-        return false;
-    }
+    if (!json_read::parse(file, text, j, error)) return false;
     if (!j.is_object()) {
         error = file + ": a sprite's metadata is a JSON object, got " + json_read::kind(j);
         return false;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/data/json_read.hpp"
+#include "engine/data/text_file.hpp"
 
 namespace engine {
 
@@ -45,14 +46,7 @@ bool parse_shader_kind(std::string_view name, ShaderKind& out) {
 
 bool parse_material(const std::string& file, const std::string& text, MaterialDesc& out, std::string& error) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        error = file + ": malformed JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")";
-        return false;
-    }
+    if (!json_read::parse(file, text, j, error)) return false;
     auto fail = [&](const std::string& key, const std::string& what) {
         error = file + ": \"" + key + "\": " + what;
         return false;
@@ -96,15 +90,10 @@ bool parse_material(const std::string& file, const std::string& text, MaterialDe
 
 std::shared_ptr<const Material> load_material(const std::string& name, const std::filesystem::path& file,
                                               std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!read_text_file(file, text, error)) return nullptr;
     MaterialDesc desc;
-    if (!parse_material(file.string(), ss.str(), desc, error)) return nullptr;
+    if (!parse_material(file.string(), text, desc, error)) return nullptr;
     return std::make_shared<Material>(name, file, std::move(desc));
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/data/json_read.hpp"
+#include "engine/data/text_file.hpp"
 
 namespace engine {
 
@@ -12,14 +13,7 @@ using json = nlohmann::json;
 
 bool parse_mesh(const std::string& file, const std::string& text, Mesh& out, std::string& error) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        error = file + ": malformed JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")";
-        return false;
-    }
+    if (!json_read::parse(file, text, j, error)) return false;
     auto fail = [&](const std::string& where, const std::string& what) {
         error = file + ": " + where + ": " + what;
         return false;
@@ -70,15 +64,10 @@ bool parse_mesh(const std::string& file, const std::string& text, Mesh& out, std
 
 std::shared_ptr<const MeshAsset> load_mesh_asset(const std::string& name, const std::filesystem::path& file,
                                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!read_text_file(file, text, error)) return nullptr;
     auto mesh = std::make_shared<Mesh>(name);
-    if (!parse_mesh(file.string(), ss.str(), *mesh, error)) return nullptr;
+    if (!parse_mesh(file.string(), text, *mesh, error)) return nullptr;
     return std::make_shared<MeshAsset>(name, std::move(mesh));
 }
 
