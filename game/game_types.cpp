@@ -73,6 +73,13 @@
 #include "game/director/super_power.hpp"
 #include "game/state/level_id.hpp"
 #include "game/state/level_layout.hpp"
+#include "game/vehicles/cam_lerp.hpp"
+#include "game/vehicles/camera_movement.hpp"
+#include "game/vehicles/follow_target_camera.hpp"
+#include "game/vehicles/heli_controller1.hpp"
+#include "game/vehicles/look_toward_mouse.hpp"
+#include "game/vehicles/rear_look_at.hpp"
+#include "game/vehicles/rotate_to_camera.hpp"
 
 namespace game {
 
@@ -152,6 +159,13 @@ void register_game_types() {
     r.add<ConsentScript, engine::Behaviour>("ConsentScript");
     r.add<BigBanner, engine::Behaviour>("BigBanner");
     r.add<BannerOff, engine::Behaviour>("BannerOff");
+    r.add<HeliController1, engine::Behaviour>("HeliController1");
+    r.add<CamLerp, engine::Behaviour>("CamLerp");
+    r.add<FollowTargetCamera, engine::Behaviour>("FollowTargetCamera");
+    r.add<RearLookAt, engine::Behaviour>("RearLookAt");
+    r.add<RotateToCamera, engine::Behaviour>("RotateToCamera");
+    r.add<CameraMovement, engine::Behaviour>("CameraMovement");
+    r.add<LookTowardMouse, engine::Behaviour>("LookTowardMouse");
 }
 
 }  // namespace game
