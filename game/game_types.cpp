@@ -75,6 +75,7 @@
 #include "game/menus/gun_selection.hpp"
 #include "game/menus/gun_values.hpp"
 #include "game/menus/lock_unlock_gun.hpp"
+#include "game/menus/locking_panel.hpp"
 #include "game/menus/popup_script.hpp"
 #include "game/menus/selection_values.hpp"
 #include "game/menus/show_bar_val.hpp"
@@ -162,6 +163,7 @@ void register_game_types() {
     r.add<carSelection, engine::Behaviour>("carSelection");
     r.add<selectionValues, engine::Behaviour>("selectionValues");
     r.add<popupScript, engine::Behaviour>("popupScript");
+    r.add<LockingPanel, engine::Behaviour>("LockingPanel");
     r.add<showBarVal, engine::Behaviour>("showBarVal");
     r.add<gunSelection, engine::Behaviour>("gunSelection");
     r.add<gunValues, engine::Behaviour>("gunValues");
