@@ -71,6 +71,14 @@
 #include "game/director/mycontroller.hpp"
 #include "game/director/nos_controller.hpp"
 #include "game/director/super_power.hpp"
+#include "game/menus/car_selection.hpp"
+#include "game/menus/gun_selection.hpp"
+#include "game/menus/gun_values.hpp"
+#include "game/menus/lock_unlock_gun.hpp"
+#include "game/menus/locking_panel.hpp"
+#include "game/menus/popup_script.hpp"
+#include "game/menus/selection_values.hpp"
+#include "game/menus/show_bar_val.hpp"
 #include "game/state/level_id.hpp"
 #include "game/state/level_layout.hpp"
 #include "game/vehicles/cam_lerp.hpp"
@@ -166,6 +174,14 @@ void register_game_types() {
     r.add<RotateToCamera, engine::Behaviour>("RotateToCamera");
     r.add<CameraMovement, engine::Behaviour>("CameraMovement");
     r.add<LookTowardMouse, engine::Behaviour>("LookTowardMouse");
+    r.add<carSelection, engine::Behaviour>("carSelection");
+    r.add<selectionValues, engine::Behaviour>("selectionValues");
+    r.add<popupScript, engine::Behaviour>("popupScript");
+    r.add<LockingPanel, engine::Behaviour>("LockingPanel");
+    r.add<showBarVal, engine::Behaviour>("showBarVal");
+    r.add<gunSelection, engine::Behaviour>("gunSelection");
+    r.add<gunValues, engine::Behaviour>("gunValues");
+    r.add<lockUnlockGun, engine::Behaviour>("lockUnlockGun");
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "game/state/level_id.hpp"
 #include "game/state/mode.hpp"
+#include "game/state/progress.hpp"
 
 namespace game::steps {
 
@@ -70,14 +71,30 @@ inline float read_float(const engine::Component& c, std::string_view key) {
     return s ? s->get_float(key) : 0.0f;
 }
 // A write that fails (disk full, file gone) is said on the log and play goes
-// on with the value unsaved; nothing on a game path throws.
-inline void write_int(const engine::Component& c, std::string_view key, int v) {
+// on with the value unsaved; nothing on a game path throws. Returns whether
+// the value was saved, so a step that must not go on without it (a sale
+// charged for an item it could not record) can stop.
+inline bool write_int(const engine::Component& c, std::string_view key, int v) {
+    auto* s = c.world().store();
+    if (!s) return false;
+    try {
+        s->set_int(key, v);
+        return true;
+    } catch (const engine::StoreError& e) {
+        engine::log_error("settings store: could not save \"" + std::string(key) + "\": " + e.what());
+        return false;
+    }
+}
+
+// Records achievement `n` once, while its guard "ClaimedOnce" + `guard`
+// reads 0; a save that fails is said on the log.
+inline void record_achievement(const engine::Component& c, int n, int guard) {
     auto* s = c.world().store();
     if (!s) return;
     try {
-        s->set_int(key, v);
+        game::record_achievement(*s, n, guard);
     } catch (const engine::StoreError& e) {
-        engine::log_error("settings store: could not save \"" + std::string(key) + "\": " + e.what());
+        engine::log_error("settings store: could not record achievement " + std::to_string(n) + ": " + e.what());
     }
 }
 

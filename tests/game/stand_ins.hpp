@@ -23,10 +23,18 @@ struct StandInMissionHandler : Behaviour {
     }
 };
 
+// The skin shop's controller, refreshed by the robot shop's entries.
+struct StandInSkinsComtroller : Behaviour {
+    int refreshed = 0;
+    void Prefs() { ++refreshed; }
+    static void reflect(TypeBuilder<StandInSkinsComtroller>& t) { t.op("Prefs", &StandInSkinsComtroller::Prefs); }
+};
+
 // After the game's own types, so a real type of that name always wins.
 inline void register_stand_ins() {
     auto& r = engine::registry();
     if (!r.find("MissionHandler")) r.add<StandInMissionHandler, Behaviour>("MissionHandler");
+    if (!r.find("SkinsComtroller")) r.add<StandInSkinsComtroller, Behaviour>("SkinsComtroller");
 }
 
 }  // namespace game_test
