@@ -200,6 +200,383 @@ bool shows_windows(const char* video_driver) {
     return d != "offscreen" && d != "dummy" && d != "evdev";
 }
 
+struct SdlQuit {
+    ~SdlQuit() { SDL_Quit(); }
+};
+
+// One run of the program once SDL is up: the members are declared in the
+// order they are made, so whatever is made is torn down in reverse however
+// the run ends (the GL objects before the context, the world's sound after
+// the device).
+class App {
+public:
+    explicit App(const LaunchOptions& options) : options_(options), screenshot_(!options.screenshot.empty()) {}
+
+    int run() {
+        if (int s = open_window(); s != kExitOk) return s;
+        if (int s = open_session(); s != kExitOk) return s;
+        start_audio();
+        if (int s = open_graphics(); s != kExitOk) return s;
+        start_imgui();
+        while (running_) frame();
+        shut_down();
+        return status_;
+    }
+
+private:
+    // --- set-up; each gives kExitOk or the status to end with
+
+    int open_window() {
+        if (!window_.open(options_, error_)) {
+            std::cerr << "mechcity: no OpenGL 3.3 or OpenGL ES 3.0 context (" << error_ << ")\n";
+            return kExitNoDisplay;
+        }
+        SDL_GL_MakeCurrent(window_.sdl(), window_.context());
+        // Vertical sync for play; a screenshot run goes as fast as it can.
+        if (!screenshot_ && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+        if (screenshot_) SDL_GL_SetSwapInterval(0);
+        return kExitOk;
+    }
+
+    int open_session() {
+        try {
+            session_ = std::make_unique<Session>(options_);
+        } catch (const engine::StoreInUse& e) {
+            std::cerr << "mechcity: " << e.what() << "\n";
+            return kExitSaveInUse;
+        } catch (const engine::StoreError& e) {
+            std::cerr << "mechcity: " << e.what() << "\n";
+            return kExitFailure;
+        }
+        engine::World& world = session_->world();
+        // Warnings and errors also go to the terminal; everything is in the inspector's log.
+        world.log().set_sink([](const engine::LogLine& l) {
+            if (l.level != engine::LogLevel::Info) std::cerr << "[" << engine::to_string(l.level) << "] " << l.text << "\n";
+        });
+        for (const auto& l : world.log().lines())
+            if (l.level != engine::LogLevel::Info) std::cerr << "[" << engine::to_string(l.level) << "] " << l.text << "\n";
+        return kExitOk;
+    }
+
+    void start_audio() {
+        std::string audio_line;
+        if (!screenshot_) {
+            audio_ = AudioDevice::open(audio_line);
+            if (audio_) {
+                world().system<engine::AudioSystem>().set_mixer(audio_.get());
+                audio_line = "audio: " + audio_->description();
+            } else {
+                audio_line += "; sounds are tracked, not heard";
+            }
+        } else {
+            audio_line = "audio: a screenshot run plays no sound";
+        }
+        engine::log_info(audio_line);
+        std::cout << "mechcity: " << audio_line << std::endl;
+    }
+
+    // The first scene, then what draws it.
+    int open_graphics() {
+        pw_ = options_.width;
+        ph_ = options_.height;
+        if (!screenshot_) {
+            WindowMetrics m = window_.metrics();
+            pw_ = m.pixel_width;
+            ph_ = m.pixel_height;
+        }
+        session_->set_screen_size(pw_, ph_);
+
+        if (std::string err = session_->open_first_scene(); !err.empty()) {
+            std::cerr << "mechcity: " << err << "\n";
+            return fail(session_->selection_refused() ? kExitUsage : kExitFailure);
+        }
+
+        const std::string gl_line = std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                                    " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        engine::log_info(gl_line);
+        std::cout << "mechcity: " << gl_line << std::endl;
+        graphics_ = std::make_unique<Graphics>(window_.es(), &session_->content());
+        if (!graphics_->font.load(kDefaultFontFile, error_)) engine::log_error("font: " + error_ + "; texts are not drawn");
+        if (!graphics_->scene.init(error_) || !graphics_->ui.init(error_)) {
+            std::cerr << "mechcity: the graphics driver refused a shader: " << error_ << "\n";
+            return fail(kExitFailure);
+        }
+        if (screenshot_ && !offscreen_.make(pw_, ph_)) {
+            std::cerr << "mechcity: cannot make a " << pw_ << "x" << ph_ << " picture to draw into\n";
+            return fail(kExitFailure);
+        }
+        return kExitOk;
+    }
+
+    // A set-up that fails after the sound started hands the world's sound
+    // back to the tracker before the device goes.
+    int fail(int status) {
+        world().system<engine::AudioSystem>().set_mixer(nullptr);
+        return status;
+    }
+
+    void start_imgui() {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini dropped in the working folder
+        ImGui::StyleColorsDark();
+        ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.context());
+        ImGui_ImplOpenGL3_Init(window_.es() ? "#version 300 es" : "#version 330 core");
+        show_inspector_ = options_.inspector;
+        freq_ = SDL_GetPerformanceFrequency();
+        last_ = SDL_GetPerformanceCounter();
+        started_ = last_;
+    }
+
+    void shut_down() {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        graphics_.reset();
+        // The device goes before the world's sound does; voices move back to the tracker.
+        world().system<engine::AudioSystem>().set_mixer(nullptr);
+        audio_.reset();
+        session_.reset();
+    }
+
+    engine::World& world() { return session_->world(); }
+
+    // --- the frame
+
+    void frame() {
+        const WindowMetrics metrics = window_.metrics();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle_event(e, metrics);
+        if (!running_) return;
+        // A text field being edited keeps the game's keys still.
+        if (engine::ui::focused_input(world())) mapper_.release_all();
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double real = static_cast<double>(now - last_) / static_cast<double>(freq_);
+        last_ = now;
+        fps_ = real > 0 ? fps_ * 0.9f + 0.1f * static_cast<float>(1.0 / real) : fps_;
+        const double dt = screenshot_ ? kScreenshotFrameSeconds : std::clamp(real, 0.0, kMaxFrameSeconds);
+
+        if (!control_.paused || control_.step_once || screenshot_) {
+            for (const std::string& target : mapper_.flush(world().input())) press_ui_target(world(), target);
+            world().step(dt);
+            control_.step_once = false;
+        }
+        ads_.update(engine::ad_network(), static_cast<float>(metrics.window_width),
+                    static_cast<float>(metrics.window_height));
+        if (engine::app_quit().requested()) running_ = false;
+
+        const GLuint fb = screenshot_ ? offscreen_.framebuffer : 0;
+        graphics_->scene.draw(world(), pw_, ph_, fb);
+        const double seconds = static_cast<double>(now - started_) / static_cast<double>(freq_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        graphics_->ui.draw(world(), pw_, ph_, seconds);
+        draw_overlays(fb, seconds);
+        finish_frame(fb);
+    }
+
+    // The inspector, the help, the start hint, ads and notices, when any shows.
+    void draw_overlays(GLuint fb, double seconds) {
+        const bool hint = !screenshot_ && seconds < kHintSeconds && !show_help_ && !show_inspector_;
+        ClipboardShare* share = session_->share();
+        const bool notice = share && share->notice_showing(seconds);
+        if (!(show_inspector_ || show_help_ || hint || ads_.visible() || notice)) return;
+        ImGuiIO& io = ImGui::GetIO();
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        if (show_inspector_) inspector_.draw(world(), control_, fps_, graphics_->scene.draw_calls());
+        if (show_help_) draw_help_overlay(&show_help_);
+        if (hint) {
+            ImGui::SetNextWindowPos({10, 10});
+            ImGui::SetNextWindowBgAlpha(0.5f);
+            ImGui::Begin("##hint", nullptr,
+                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+            ImGui::TextUnformatted("F1 keys   F2 inspector   F11 fullscreen");
+            ImGui::End();
+        }
+        // Ads and notices go over everything, the inspector included.
+        ImDrawList& top = *ImGui::GetForegroundDrawList();
+        ads_.draw(top);
+        if (share) share->draw_notice(top, io.DisplaySize.x, io.DisplaySize.y, seconds);
+        ImGui::Render();
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glViewport(0, 0, pw_, ph_);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    // Shows the frame, or saves it and stops when the run has its frames.
+    void finish_frame(GLuint fb) {
+        ++frames_done_;
+        if (screenshot_ && frames_done_ >= options_.frames) {
+            if (!save_screenshot(fb, pw_, ph_, options_.screenshot, error_)) {
+                std::cerr << "mechcity: " << error_ << "\n";
+                status_ = kExitFailure;
+            }
+            running_ = false;
+        }
+        if (!screenshot_) SDL_GL_SwapWindow(window_.sdl());
+        if (!screenshot_ && options_.frames > 0 && frames_done_ >= options_.frames) running_ = false;
+    }
+
+    // --- events
+
+    void handle_event(const SDL_Event& e, const WindowMetrics& metrics) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool overlay = show_inspector_ || show_help_;
+        const bool ui_mouse = overlay && io.WantCaptureMouse;
+        const bool ui_keys = overlay && io.WantCaptureKeyboard;
+        switch (e.type) {
+            case SDL_QUIT: running_ = false; break;
+            case SDL_WINDOWEVENT: handle_window_event(e.window); break;
+            case SDL_KEYDOWN: handle_key_down(e.key, ui_keys); break;
+            case SDL_KEYUP: mapper_.key_up(translate_key(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT:
+                if (engine::ui::focused_input(world()) && !ui_keys) engine::ui::type_text(world(), e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ui_mouse || ad_pointer_) break;
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    mapper_.mouse_moved(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                hand_pointer(world(), pointer_.mouse_move(metrics, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                                          e.motion.which == SDL_TOUCH_MOUSEID));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: handle_mouse_button(e.button, metrics, ui_mouse); break;
+            case SDL_MOUSEWHEEL: {
+                if (ui_mouse) break;
+                WheelEvent w = wheel_to_ui(metrics, static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
+                                           e.wheel.preciseX, e.wheel.preciseY, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
+                engine::ui::scroll_wheel(world(), w.position, w.notches);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: handle_finger(e.type, e.tfinger, metrics, ui_mouse); break;
+            default: break;
+        }
+    }
+
+    void handle_window_event(const SDL_WindowEvent& w) {
+        if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !screenshot_) {
+            WindowMetrics m = window_.metrics();
+            pw_ = m.pixel_width;
+            ph_ = m.pixel_height;
+            session_->set_screen_size(pw_, ph_);
+        } else if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            mapper_.release_all();
+            hand_pointer(world(), pointer_.cancel());
+            ad_pointer_ = false;
+            engine::app_state_changed().raise(engine::AppState::Background);
+        } else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            // The application is back in the foreground (an app-open ad may show).
+            engine::app_state_changed().raise(engine::AppState::Foreground);
+        }
+    }
+
+    void handle_key_down(const SDL_KeyboardEvent& key, bool ui_keys) {
+        Key k = translate_key(key.keysym.sym);
+        if (key.repeat == 0) {
+            switch (window_command(k)) {
+                case WindowCommand::ToggleHelp: show_help_ = !show_help_; return;
+                case WindowCommand::ToggleInspector: show_inspector_ = !show_inspector_; return;
+                case WindowCommand::ToggleFullscreen:
+                    fullscreen_ = !fullscreen_;
+                    SDL_SetWindowFullscreen(window_.sdl(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    return;
+                case WindowCommand::None: break;
+            }
+        }
+        if (ui_keys) return;
+        if (engine::ui::focused_input(world())) {
+            // A text field has the keyboard: keys edit it instead of playing.
+            if (k == Key::Backspace) engine::ui::backspace(world());
+            if (k == Key::Return && key.repeat == 0) engine::ui::submit(world());
+            return;
+        }
+        if (key.repeat == 0) mapper_.key_down(k);
+    }
+
+    void handle_mouse_button(const SDL_MouseButtonEvent& b, const WindowMetrics& metrics, bool ui_mouse) {
+        const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+        if (down && ui_mouse) return;
+        // A press on an ad is the ad's, down to its release.
+        if (down && b.button == SDL_BUTTON_LEFT &&
+            ads_.press(engine::ad_network(), static_cast<float>(b.x), static_cast<float>(b.y))) {
+            ad_pointer_ = true;
+            return;
+        }
+        if (ad_pointer_) {
+            if (!down && b.button == SDL_BUTTON_LEFT) ad_pointer_ = false;
+            return;
+        }
+        const bool touch = b.which == SDL_TOUCH_MOUSEID;
+        if (!touch) {
+            if (b.button == SDL_BUTTON_LEFT) mapper_.mouse_button(MouseButton::Left, down);
+            if (b.button == SDL_BUTTON_RIGHT) mapper_.mouse_button(MouseButton::Right, down);
+            if (b.button == SDL_BUTTON_MIDDLE) mapper_.mouse_button(MouseButton::Middle, down);
+        }
+        if (b.button != SDL_BUTTON_LEFT) return;
+        float x = static_cast<float>(b.x), y = static_cast<float>(b.y);
+        hand_pointer(world(), down ? pointer_.mouse_down(metrics, x, y, touch) : pointer_.mouse_up(metrics, x, y, touch));
+    }
+
+    // A finger that went down on an ad is the ad's until it lifts.
+    void handle_finger(Uint32 type, const SDL_TouchFingerEvent& f, const WindowMetrics& metrics, bool ui_mouse) {
+        auto on_ad = std::find(ad_fingers_.begin(), ad_fingers_.end(), f.fingerId);
+        switch (type) {
+            case SDL_FINGERDOWN:
+                if (ads_.press(engine::ad_network(), f.x * static_cast<float>(metrics.window_width),
+                               f.y * static_cast<float>(metrics.window_height))) {
+                    ad_fingers_.push_back(f.fingerId);
+                    return;
+                }
+                if (!ui_mouse) hand_pointer(world(), pointer_.finger_down(metrics, f.fingerId, f.x, f.y));
+                return;
+            case SDL_FINGERMOTION:
+                if (on_ad != ad_fingers_.end()) return;
+                hand_pointer(world(), pointer_.finger_move(metrics, f.fingerId, f.x, f.y));
+                return;
+            case SDL_FINGERUP:
+                if (on_ad != ad_fingers_.end()) {
+                    ad_fingers_.erase(on_ad);
+                    return;
+                }
+                hand_pointer(world(), pointer_.finger_up(metrics, f.fingerId, f.x, f.y));
+                return;
+            default: return;
+        }
+    }
+
+    const LaunchOptions& options_;
+    const bool screenshot_;
+    Window window_;
+    std::string error_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<AudioDevice> audio_;
+    int pw_ = 0, ph_ = 0;
+    std::unique_ptr<Graphics> graphics_;
+    Offscreen offscreen_;
+
+    InputMapper mapper_;
+    PointerRouter pointer_;
+    Inspector inspector_;
+    FrameControl control_;
+    bool show_inspector_ = false;
+    bool show_help_ = false;
+    bool fullscreen_ = false;
+    bool running_ = true;
+    AdOverlay ads_;
+    bool ad_pointer_ = false;               // the mouse went down on an ad
+    std::vector<SDL_FingerID> ad_fingers_;  // fingers that went down on an ad
+    int frames_done_ = 0;
+    int status_ = kExitOk;
+    Uint64 freq_ = 1, last_ = 0, started_ = 0;
+    float fps_ = 0;
+};
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, const std::filesystem::path& default_content,
@@ -215,9 +592,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                   << "). Run it on a desktop, or under xvfb-run for a screenshot.\n";
         return kExitNoDisplay;
     }
-    struct SdlQuit {
-        ~SdlQuit() { SDL_Quit(); }
-    } sdl_quit;
+    SdlQuit sdl_quit;
     // With no display SDL falls back to a driver that draws nowhere; a window
     // there would run unseen until killed. Judged by what SDL opened, not by
     // the environment. A screenshot needs no screen, so it may go on.
@@ -227,298 +602,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& defau
                   << "\"). Run it on a desktop, or under xvfb-run for a screenshot.\n";
         return kExitNoDisplay;
     }
-
-    Window window;
-    std::string error;
-    if (!window.open(options, error)) {
-        std::cerr << "mechcity: no OpenGL 3.3 or OpenGL ES 3.0 context (" << error << ")\n";
-        return kExitNoDisplay;
-    }
-    SDL_GL_MakeCurrent(window.sdl(), window.context());
-    // Vertical sync for play; a screenshot run goes as fast as it can.
-    if (!screenshot && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
-    if (screenshot) SDL_GL_SetSwapInterval(0);
-
-    std::unique_ptr<Session> session;
-    try {
-        session = std::make_unique<Session>(options);
-    } catch (const engine::StoreInUse& e) {
-        std::cerr << "mechcity: " << e.what() << "\n";
-        return kExitSaveInUse;
-    } catch (const engine::StoreError& e) {
-        std::cerr << "mechcity: " << e.what() << "\n";
-        return kExitFailure;
-    }
-    engine::World& world = session->world();
-    // Warnings and errors also go to the terminal; everything is in the inspector's log.
-    world.log().set_sink([](const engine::LogLine& l) {
-        if (l.level != engine::LogLevel::Info) std::cerr << "[" << engine::to_string(l.level) << "] " << l.text << "\n";
-    });
-    for (const auto& l : world.log().lines())
-        if (l.level != engine::LogLevel::Info) std::cerr << "[" << engine::to_string(l.level) << "] " << l.text << "\n";
-
-    std::unique_ptr<AudioDevice> audio;
-    std::string audio_line;
-    if (!screenshot) {
-        audio = AudioDevice::open(audio_line);
-        if (audio) {
-            world.system<engine::AudioSystem>().set_mixer(audio.get());
-            audio_line = "audio: " + audio->description();
-        } else {
-            audio_line += "; sounds are tracked, not heard";
-        }
-    } else {
-        audio_line = "audio: a screenshot run plays no sound";
-    }
-    engine::log_info(audio_line);
-    std::cout << "mechcity: " << audio_line << std::endl;
-
-    int pw = options.width, ph = options.height;
-    if (!screenshot) {
-        WindowMetrics m = window.metrics();
-        pw = m.pixel_width;
-        ph = m.pixel_height;
-    }
-    session->set_screen_size(pw, ph);
-
-    if (std::string err = session->open_first_scene(); !err.empty()) {
-        std::cerr << "mechcity: " << err << "\n";
-        world.system<engine::AudioSystem>().set_mixer(nullptr);
-        return session->selection_refused() ? kExitUsage : kExitFailure;
-    }
-
-    const std::string gl_line = std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-                                " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    engine::log_info(gl_line);
-    std::cout << "mechcity: " << gl_line << std::endl;
-    auto graphics = std::make_unique<Graphics>(window.es(), &session->content());
-    if (!graphics->font.load(kDefaultFontFile, error)) engine::log_error("font: " + error + "; texts are not drawn");
-    if (!graphics->scene.init(error) || !graphics->ui.init(error)) {
-        std::cerr << "mechcity: the graphics driver refused a shader: " << error << "\n";
-        world.system<engine::AudioSystem>().set_mixer(nullptr);
-        return kExitFailure;
-    }
-    Offscreen offscreen;
-    if (screenshot && !offscreen.make(pw, ph)) {
-        std::cerr << "mechcity: cannot make a " << pw << "x" << ph << " picture to draw into\n";
-        world.system<engine::AudioSystem>().set_mixer(nullptr);
-        return kExitFailure;
-    }
-
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini dropped in the working folder
-    ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
-    ImGui_ImplOpenGL3_Init(window.es() ? "#version 300 es" : "#version 330 core");
-
-    InputMapper mapper;
-    PointerRouter pointer;
-    Inspector inspector;
-    FrameControl control;
-    bool show_inspector = options.inspector;
-    bool show_help = false;
-    bool fullscreen = false;
-    bool running = true;
-    AdOverlay ads;
-    bool ad_pointer = false;               // the mouse went down on an ad
-    std::vector<SDL_FingerID> ad_fingers;  // fingers that went down on an ad
-    int frames_done = 0;
-    int status = kExitOk;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const Uint64 started = last;
-    float fps = 0;
-
-    while (running) {
-        ImGuiIO& io = ImGui::GetIO();
-        const WindowMetrics metrics = window.metrics();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            const bool ui_mouse = (show_inspector || show_help) && io.WantCaptureMouse;
-            const bool ui_keys = (show_inspector || show_help) && io.WantCaptureKeyboard;
-            engine::InputField* editing = engine::ui::focused_input(world);
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !screenshot) {
-                        WindowMetrics m = window.metrics();
-                        pw = m.pixel_width;
-                        ph = m.pixel_height;
-                        session->set_screen_size(pw, ph);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                        mapper.release_all();
-                        hand_pointer(world, pointer.cancel());
-                        ad_pointer = false;
-                        engine::app_state_changed().raise(engine::AppState::Background);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                        // The application is back in the foreground (an app-open ad may show).
-                        engine::app_state_changed().raise(engine::AppState::Foreground);
-                    }
-                    break;
-                case SDL_KEYDOWN: {
-                    Key k = translate_key(e.key.keysym.sym);
-                    if (e.key.repeat == 0) {
-                        switch (window_command(k)) {
-                            case WindowCommand::ToggleHelp: show_help = !show_help; continue;
-                            case WindowCommand::ToggleInspector: show_inspector = !show_inspector; continue;
-                            case WindowCommand::ToggleFullscreen:
-                                fullscreen = !fullscreen;
-                                SDL_SetWindowFullscreen(window.sdl(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                                continue;
-                            case WindowCommand::None: break;
-                        }
-                    }
-                    if (ui_keys) break;
-                    if (editing) {
-                        // A text field has the keyboard: keys edit it instead of playing.
-                        if (k == Key::Backspace) engine::ui::backspace(world);
-                        if (k == Key::Return && e.key.repeat == 0) engine::ui::submit(world);
-                        break;
-                    }
-                    if (e.key.repeat == 0) mapper.key_down(k);
-                    break;
-                }
-                case SDL_KEYUP: mapper.key_up(translate_key(e.key.keysym.sym)); break;
-                case SDL_TEXTINPUT:
-                    if (editing && !ui_keys) engine::ui::type_text(world, e.text.text);
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (ui_mouse || ad_pointer) break;
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        mapper.mouse_moved(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-                    hand_pointer(world, pointer.mouse_move(metrics, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                                           e.motion.which == SDL_TOUCH_MOUSEID));
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP: {
-                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                    if (down && ui_mouse) break;
-                    // A press on an ad is the ad's, down to its release.
-                    if (down && e.button.button == SDL_BUTTON_LEFT &&
-                        ads.press(engine::ad_network(), static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
-                        ad_pointer = true;
-                        break;
-                    }
-                    if (ad_pointer) {
-                        if (!down && e.button.button == SDL_BUTTON_LEFT) ad_pointer = false;
-                        break;
-                    }
-                    const bool touch = e.button.which == SDL_TOUCH_MOUSEID;
-                    if (!touch) {
-                        if (e.button.button == SDL_BUTTON_LEFT) mapper.mouse_button(MouseButton::Left, down);
-                        if (e.button.button == SDL_BUTTON_RIGHT) mapper.mouse_button(MouseButton::Right, down);
-                        if (e.button.button == SDL_BUTTON_MIDDLE) mapper.mouse_button(MouseButton::Middle, down);
-                    }
-                    if (e.button.button != SDL_BUTTON_LEFT) break;
-                    float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-                    hand_pointer(world, down ? pointer.mouse_down(metrics, x, y, touch) : pointer.mouse_up(metrics, x, y, touch));
-                    break;
-                }
-                case SDL_MOUSEWHEEL: {
-                    if (ui_mouse) break;
-                    WheelEvent w = wheel_to_ui(metrics, static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
-                                               e.wheel.preciseX, e.wheel.preciseY, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
-                    engine::ui::scroll_wheel(world, w.position, w.notches);
-                    break;
-                }
-                case SDL_FINGERDOWN:
-                    if (ads.press(engine::ad_network(), e.tfinger.x * static_cast<float>(metrics.window_width),
-                                  e.tfinger.y * static_cast<float>(metrics.window_height))) {
-                        ad_fingers.push_back(e.tfinger.fingerId);
-                        break;
-                    }
-                    if (!ui_mouse) hand_pointer(world, pointer.finger_down(metrics, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y));
-                    break;
-                case SDL_FINGERMOTION:
-                    if (std::find(ad_fingers.begin(), ad_fingers.end(), e.tfinger.fingerId) != ad_fingers.end()) break;
-                    hand_pointer(world, pointer.finger_move(metrics, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y));
-                    break;
-                case SDL_FINGERUP:
-                    if (auto f = std::find(ad_fingers.begin(), ad_fingers.end(), e.tfinger.fingerId); f != ad_fingers.end()) {
-                        ad_fingers.erase(f);
-                        break;
-                    }
-                    hand_pointer(world, pointer.finger_up(metrics, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y));
-                    break;
-                default: break;
-            }
-        }
-        if (!running) break;
-        // A text field being edited keeps the game's keys still.
-        if (engine::ui::focused_input(world)) mapper.release_all();
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        double real = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        fps = real > 0 ? fps * 0.9f + 0.1f * static_cast<float>(1.0 / real) : fps;
-        const double dt = screenshot ? kScreenshotFrameSeconds : std::clamp(real, 0.0, kMaxFrameSeconds);
-
-        if (!control.paused || control.step_once || screenshot) {
-            for (const std::string& target : mapper.flush(world.input())) press_ui_target(world, target);
-            world.step(dt);
-            control.step_once = false;
-        }
-        ads.update(engine::ad_network(), static_cast<float>(metrics.window_width),
-                   static_cast<float>(metrics.window_height));
-        if (engine::app_quit().requested()) running = false;
-
-        const GLuint fb = screenshot ? offscreen.framebuffer : 0;
-        graphics->scene.draw(world, pw, ph, fb);
-        const double seconds = static_cast<double>(now - started) / static_cast<double>(freq);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb);
-        graphics->ui.draw(world, pw, ph, seconds);
-
-        const bool hint = !screenshot && seconds < kHintSeconds && !show_help && !show_inspector;
-        ClipboardShare* share = session->share();
-        const bool notice = share && share->notice_showing(seconds);
-        if (show_inspector || show_help || hint || ads.visible() || notice) {
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplSDL2_NewFrame();
-            ImGui::NewFrame();
-            if (show_inspector) inspector.draw(world, control, fps, graphics->scene.draw_calls());
-            if (show_help) draw_help_overlay(&show_help);
-            if (hint) {
-                ImGui::SetNextWindowPos({10, 10});
-                ImGui::SetNextWindowBgAlpha(0.5f);
-                ImGui::Begin("##hint", nullptr,
-                             ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
-                                 ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-                ImGui::TextUnformatted("F1 keys   F2 inspector   F11 fullscreen");
-                ImGui::End();
-            }
-            // Ads and notices go over everything, the inspector included.
-            ImDrawList& top = *ImGui::GetForegroundDrawList();
-            ads.draw(top);
-            if (share) share->draw_notice(top, io.DisplaySize.x, io.DisplaySize.y, seconds);
-            ImGui::Render();
-            glBindFramebuffer(GL_FRAMEBUFFER, fb);
-            glViewport(0, 0, pw, ph);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        }
-
-        ++frames_done;
-        if (screenshot && frames_done >= options.frames) {
-            if (!save_screenshot(fb, pw, ph, options.screenshot, error)) {
-                std::cerr << "mechcity: " << error << "\n";
-                status = kExitFailure;
-            }
-            running = false;
-        }
-        if (!screenshot) SDL_GL_SwapWindow(window.sdl());
-        if (!screenshot && options.frames > 0 && frames_done >= options.frames) running = false;
-    }
-
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-    graphics.reset();
-    // The device goes before the world's sound does; voices move back to the tracker.
-    world.system<engine::AudioSystem>().set_mixer(nullptr);
-    audio.reset();
-    session.reset();
-    return status;
+    App app(options);
+    return app.run();
 }
 
 }  // namespace frontend

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+#include <typeinfo>
 
 #include "engine/fx/camera_system.hpp"
 #include "engine/fx/light.hpp"
@@ -460,13 +460,37 @@ void SceneRenderer::draw_dynamic(const std::vector<ColorVertex>& verts, const Te
     ++draw_calls_;
 }
 
-void SceneRenderer::draw_view(engine::World& world, const View& v) {
-    glViewport(v.x, v.y, v.width, v.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(v.x, v.y, v.width, v.height);
-    engine::SceneLook look;
-    if (auto* rs = world.find_system<engine::RenderSettings>()) look = rs->look;
+SceneRenderer::DrawKind SceneRenderer::kind_of(engine::Renderer& r) {
+    // Decided once per renderer class, so a frame looks each renderer up
+    // instead of trying every kind on it.
+    auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(r)), DrawKind::None);
+    if (fresh) {
+        if (dynamic_cast<engine::MeshRenderer*>(&r))
+            it->second = DrawKind::Mesh;
+        else if (dynamic_cast<engine::SpriteRenderer*>(&r))
+            it->second = DrawKind::Sprite;
+        else if (dynamic_cast<engine::LineRenderer*>(&r))
+            it->second = DrawKind::Line;
+        else if (dynamic_cast<engine::ParticleEffect*>(&r))
+            it->second = DrawKind::Particles;
+    }
+    return it->second;
+}
 
+void SceneRenderer::gather(engine::World& world) {
+    items_.clear();
+    for (engine::Renderer* r : world.find_objects_of_type<engine::Renderer>())
+        if (DrawKind k = kind_of(*r); k != DrawKind::None) items_.push_back({r, k});
+}
+
+bool SceneRenderer::visible(const engine::Renderer& r, const View& v) {
+    if (!r.is_active_and_enabled()) return false;
+    int layer = r.game_object().layer();
+    if (v.culling_mask != -1 && !(layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1))) return false;
+    return !v.camera || v.camera->sees(r.bounds());
+}
+
+void SceneRenderer::clear_view(const engine::SceneLook& look, const View& v) {
     switch (v.clear) {
         case engine::ClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -479,24 +503,105 @@ void SceneRenderer::draw_view(engine::World& world, const View& v) {
         case engine::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case engine::ClearFlags::Nothing: break;
     }
+}
 
-    const Mat4 view_proj = v.projection * v.view;
-    auto visible = [&](const engine::Renderer& r) {
-        if (!r.is_active_and_enabled()) return false;
-        int layer = r.game_object().layer();
-        if (v.culling_mask != -1 && !(layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1))) return false;
-        return !v.camera || v.camera->sees(r.bounds());
-    };
+void SceneRenderer::use_lit(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
+    lit_.use();
+    glUniformMatrix4fv(lit_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
+    set_fog(lit_, look, v);
+}
 
-    // What is drawn after the opaque meshes, back to front within a sorting order.
-    struct Late {
-        int order;
-        float distance;
-        std::size_t seq;
-        std::function<void()> draw;
-    };
-    std::vector<Late> late;
+void SceneRenderer::draw_mesh_part(engine::World& world, const engine::MeshRenderer& mr, const GpuMesh& gm,
+                                   std::size_t sub, const engine::MaterialDesc& md) {
+    const Mat4 model = engine::local_to_world_matrix(mr.transform());
+    glUniformMatrix4fv(lit_.loc("u_model"), 1, GL_FALSE, model.m);
+    upload_mat3(lit_.loc("u_normal_matrix"), model);
+    glUniform4f(lit_.loc("u_color"), md.color.r, md.color.g, md.color.b, md.color.a);
+    glUniform4f(lit_.loc("u_uv_transform"), md.main_texture_scale.x, md.main_texture_scale.y,
+                md.main_texture_offset.x, md.main_texture_offset.y);
+    bool lit = md.shader == engine::ShaderKind::Lit || md.shader == engine::ShaderKind::Transparent;
+    glUniform1i(lit_.loc("u_lit"), lit ? 1 : 0);
+    if (lit) set_lights(world, mr.bounds().center, mr.game_object().layer());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, material_texture(&md).id);
+    glBindVertexArray(gm.vao);
+    const MeshGeometry::Range& r = gm.submeshes[sub];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
+    ++draw_calls_;
+}
 
+void SceneRenderer::draw_mesh(engine::World& world, engine::MeshRenderer& mr, const LateDraw& at) {
+    engine::MeshFilter* mf = mr.filter();
+    GpuMesh* gm = mf ? gpu_mesh(mf->mesh()) : nullptr;
+    if (!gm) return;
+    for (std::size_t sub = 0; sub < gm->submeshes.size(); ++sub) {
+        if (gm->submeshes[sub].count == 0) continue;
+        // Sub-meshes beyond the material slots take the last one.
+        int slot = std::min(static_cast<int>(sub), mr.material_count() - 1);
+        const engine::MaterialDesc* md = slot >= 0 ? mr.drawn_material(slot) : nullptr;
+        if (!md) md = &kDefaultMaterial;
+        if (is_transparent(md->shader)) {
+            LateDraw l = at;
+            l.mesh = gm;
+            l.sub = sub;
+            l.material = md;
+            late_.push_back(l);
+        } else {
+            draw_mesh_part(world, mr, *gm, sub, *md);
+        }
+    }
+}
+
+void SceneRenderer::draw_sprite(const engine::SpriteRenderer& sr) {
+    Vec2 s = sr.local_size();
+    float px = sr.flip_x ? 1 - sr.pivot.x : sr.pivot.x;
+    float py = sr.flip_y ? 1 - sr.pivot.y : sr.pivot.y;
+    float x0 = -px * s.x, x1 = x0 + s.x, y0 = -py * s.y, y1 = y0 + s.y;
+    float u0 = sr.flip_x ? 1.0f : 0.0f, u1 = 1 - u0;
+    float v0 = sr.flip_y ? 1.0f : 0.0f, v1 = 1 - v0;
+    Mat4 m = engine::local_to_world_matrix(sr.transform());
+    Color c = sr.color;
+    const engine::MaterialDesc* md = sr.drawn_material(0);
+    if (md) c = {c.r * md->color.r, c.g * md->color.g, c.b * md->color.b, c.a * md->color.a};
+    auto vert = [&](float x, float y, float u, float vv) { return ColorVertex{m.transform_point({x, y, 0}), {u, vv}, c}; };
+    std::vector<ColorVertex> q{vert(x0, y0, u0, v0), vert(x1, y0, u1, v0), vert(x1, y1, u1, v1),
+                               vert(x0, y0, u0, v0), vert(x1, y1, u1, v1), vert(x0, y1, u0, v1)};
+    const Texture& tex = sr.sprite ? textures_.sprite(*sr.sprite.get()) : material_texture(md);
+    draw_dynamic(q, tex, Color::white(), {1, 1}, {0, 0}, false);
+}
+
+void SceneRenderer::draw_line(const engine::LineRenderer& lr, const View& v) {
+    std::vector<ColorVertex> verts;
+    build_ribbon(ribbon_input(lr), v.position, verts);
+    const engine::MaterialDesc* md = lr.drawn_material(0);
+    Color tint = md ? md->color : Color::white();
+    Vec2 tiling = md ? md->main_texture_scale : Vec2{1, 1};
+    Vec2 offset = md ? md->main_texture_offset : Vec2{0, 0};
+    draw_dynamic(verts, material_texture(md), tint, tiling, offset, false);
+}
+
+void SceneRenderer::draw_particles(const engine::ParticleEffect& pe, const View& v) {
+    // Each particle a square facing the view.
+    std::vector<ColorVertex> verts;
+    verts.reserve(pe.particles().size() * 6);
+    for (const engine::Particle& p : pe.particles()) {
+        Vec3 c = pe.world_position(p);
+        Vec3 rx = v.right * (p.size * 0.5f), uy = v.up * (p.size * 0.5f);
+        ColorVertex a{c - rx - uy, {0, 0}, p.color}, b{c + rx - uy, {1, 0}, p.color};
+        ColorVertex d{c + rx + uy, {1, 1}, p.color}, e{c - rx + uy, {0, 1}, p.color};
+        verts.insert(verts.end(), {a, b, d, a, d, e});
+    }
+    const engine::MaterialDesc* md = pe.drawn_material(0);
+    // Untextured particles are round.
+    bool textured = md && !md->main_texture.empty();
+    Color tint = md ? md->color : Color::white();
+    draw_dynamic(verts, material_texture(md), tint, md ? md->main_texture_scale : Vec2{1, 1},
+                 md ? md->main_texture_offset : Vec2{0, 0}, !textured);
+}
+
+void SceneRenderer::draw_opaque(engine::World& world, const engine::SceneLook& look, const View& v,
+                                const Mat4& view_proj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -509,103 +614,36 @@ void SceneRenderer::draw_view(engine::World& world, const View& v) {
     glUniform1i(lit_.loc("u_tex"), 0);
     set_fog(lit_, look, v);
 
-    auto draw_mesh_part = [&](engine::MeshRenderer* mr, GpuMesh* gm, std::size_t sub, const engine::MaterialDesc* md) {
-        const Mat4 model = engine::local_to_world_matrix(mr->transform());
-        glUniformMatrix4fv(lit_.loc("u_model"), 1, GL_FALSE, model.m);
-        upload_mat3(lit_.loc("u_normal_matrix"), model);
-        glUniform4f(lit_.loc("u_color"), md->color.r, md->color.g, md->color.b, md->color.a);
-        glUniform4f(lit_.loc("u_uv_transform"), md->main_texture_scale.x, md->main_texture_scale.y,
-                    md->main_texture_offset.x, md->main_texture_offset.y);
-        bool lit = md->shader == engine::ShaderKind::Lit || md->shader == engine::ShaderKind::Transparent;
-        glUniform1i(lit_.loc("u_lit"), lit ? 1 : 0);
-        if (lit) set_lights(world, mr->bounds().center, mr->game_object().layer());
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, material_texture(md).id);
-        glBindVertexArray(gm->vao);
-        const MeshGeometry::Range& r = gm->submeshes[sub];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
-        ++draw_calls_;
-    };
-
+    late_.clear();
     std::size_t seq = 0;
-    for (engine::Renderer* r : world.find_objects_of_type<engine::Renderer>()) {
-        if (!visible(*r)) continue;
-        float dist = engine::distance(r->bounds().center, v.position);
-        if (auto* mr = dynamic_cast<engine::MeshRenderer*>(r)) {
-            engine::MeshFilter* mf = mr->filter();
-            GpuMesh* gm = mf ? gpu_mesh(mf->mesh()) : nullptr;
-            if (!gm) continue;
-            for (std::size_t sub = 0; sub < gm->submeshes.size(); ++sub) {
-                if (gm->submeshes[sub].count == 0) continue;
-                // Sub-meshes beyond the material slots take the last one.
-                int slot = std::min(static_cast<int>(sub), mr->material_count() - 1);
-                const engine::MaterialDesc* md = slot >= 0 ? mr->drawn_material(slot) : nullptr;
-                if (!md) md = &kDefaultMaterial;
-                if (is_transparent(md->shader)) {
-                    engine::MaterialDesc copy = *md;
-                    late.push_back({r->sorting_order, dist, seq++, [this, &draw_mesh_part, &look, &v, &view_proj, mr, gm, sub, copy] {
-                                        lit_.use();
-                                        glUniformMatrix4fv(lit_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
-                                        set_fog(lit_, look, v);
-                                        draw_mesh_part(mr, gm, sub, &copy);
-                                    }});
-                } else {
-                    draw_mesh_part(mr, gm, sub, md);
-                }
+    for (const DrawItem& item : items_) {
+        engine::Renderer& r = *item.renderer;
+        if (!visible(r, v)) continue;
+        const LateDraw at{r.sorting_order, engine::distance(r.bounds().center, v.position), 0, item};
+        switch (item.kind) {
+            case DrawKind::Mesh: {
+                const std::size_t before = late_.size();
+                draw_mesh(world, static_cast<engine::MeshRenderer&>(r), at);
+                for (std::size_t i = before; i < late_.size(); ++i) late_[i].seq = seq++;
+                break;
             }
-        } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(r)) {
-            late.push_back({r->sorting_order, dist, seq++, [this, sr] {
-                                Vec2 s = sr->local_size();
-                                float px = sr->flip_x ? 1 - sr->pivot.x : sr->pivot.x;
-                                float py = sr->flip_y ? 1 - sr->pivot.y : sr->pivot.y;
-                                float x0 = -px * s.x, x1 = x0 + s.x, y0 = -py * s.y, y1 = y0 + s.y;
-                                float u0 = sr->flip_x ? 1.0f : 0.0f, u1 = 1 - u0;
-                                float v0 = sr->flip_y ? 1.0f : 0.0f, v1 = 1 - v0;
-                                Mat4 m = engine::local_to_world_matrix(sr->transform());
-                                Color c = sr->color;
-                                const engine::MaterialDesc* md = sr->drawn_material(0);
-                                if (md) c = {c.r * md->color.r, c.g * md->color.g, c.b * md->color.b, c.a * md->color.a};
-                                auto vert = [&](float x, float y, float u, float vv) {
-                                    return ColorVertex{m.transform_point({x, y, 0}), {u, vv}, c};
-                                };
-                                std::vector<ColorVertex> q{vert(x0, y0, u0, v0), vert(x1, y0, u1, v0), vert(x1, y1, u1, v1),
-                                                           vert(x0, y0, u0, v0), vert(x1, y1, u1, v1), vert(x0, y1, u0, v1)};
-                                const Texture& tex = sr->sprite ? textures_.sprite(*sr->sprite.get()) : material_texture(md);
-                                draw_dynamic(q, tex, Color::white(), {1, 1}, {0, 0}, false);
-                            }});
-        } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(r)) {
-            late.push_back({r->sorting_order, dist, seq++, [this, lr, &v] {
-                                std::vector<ColorVertex> verts;
-                                build_ribbon(ribbon_input(*lr), v.position, verts);
-                                const engine::MaterialDesc* md = lr->drawn_material(0);
-                                Color tint = md ? md->color : Color::white();
-                                Vec2 tiling = md ? md->main_texture_scale : Vec2{1, 1};
-                                Vec2 offset = md ? md->main_texture_offset : Vec2{0, 0};
-                                draw_dynamic(verts, material_texture(md), tint, tiling, offset, false);
-                            }});
-        } else if (auto* pe = dynamic_cast<engine::ParticleEffect*>(r)) {
-            if (pe->particle_count() == 0) continue;
-            late.push_back({r->sorting_order, dist, seq++, [this, pe, &v] {
-                                std::vector<ColorVertex> verts;
-                                verts.reserve(pe->particles().size() * 6);
-                                for (const engine::Particle& p : pe->particles()) {
-                                    Vec3 c = pe->world_position(p);
-                                    Vec3 rx = v.right * (p.size * 0.5f), uy = v.up * (p.size * 0.5f);
-                                    ColorVertex a{c - rx - uy, {0, 0}, p.color}, b{c + rx - uy, {1, 0}, p.color};
-                                    ColorVertex d{c + rx + uy, {1, 1}, p.color}, e{c - rx + uy, {0, 1}, p.color};
-                                    verts.insert(verts.end(), {a, b, d, a, d, e});
-                                }
-                                const engine::MaterialDesc* md = pe->drawn_material(0);
-                                bool textured = md && !md->main_texture.empty();
-                                Color tint = md ? md->color : Color::white();
-                                draw_dynamic(verts, material_texture(md), tint, md ? md->main_texture_scale : Vec2{1, 1},
-                                             md ? md->main_texture_offset : Vec2{0, 0}, !textured);
-                            }});
+            case DrawKind::Particles:
+                if (static_cast<engine::ParticleEffect&>(r).particle_count() == 0) break;
+                [[fallthrough]];
+            case DrawKind::Sprite:
+            case DrawKind::Line:
+                late_.push_back(at);
+                late_.back().seq = seq++;
+                break;
+            case DrawKind::None: break;
         }
     }
+}
 
-    std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
+void SceneRenderer::draw_late(engine::World& world, const engine::SceneLook& look, const View& v,
+                              const Mat4& view_proj) {
+    // Back to front within a sorting order; the gathering order breaks ties.
+    std::sort(late_.begin(), late_.end(), [](const LateDraw& a, const LateDraw& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.seq < b.seq;
@@ -618,19 +656,42 @@ void SceneRenderer::draw_view(engine::World& world, const View& v) {
     glUniform1i(dynamic_.loc("u_tex"), 0);
     set_fog(dynamic_, look, v);
     bool dynamic_bound = true;
-    for (Late& l : late) {
-        // Transparent meshes switch to the lit program; switch back after.
+    for (const LateDraw& l : late_) {
+        engine::Renderer& r = *l.item.renderer;
+        if (l.item.kind == DrawKind::Mesh) {
+            // Transparent meshes take the lit program; the next sprite,
+            // line or effect switches back.
+            use_lit(look, v, view_proj);
+            dynamic_bound = false;
+            draw_mesh_part(world, static_cast<const engine::MeshRenderer&>(r), *l.mesh, l.sub, *l.material);
+            continue;
+        }
         if (!dynamic_bound) {
             dynamic_.use();
             dynamic_bound = true;
         }
-        l.draw();
-        GLint current = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-        dynamic_bound = static_cast<GLuint>(current) == dynamic_.id();
+        switch (l.item.kind) {
+            case DrawKind::Sprite: draw_sprite(static_cast<const engine::SpriteRenderer&>(r)); break;
+            case DrawKind::Line: draw_line(static_cast<const engine::LineRenderer&>(r), v); break;
+            case DrawKind::Particles: draw_particles(static_cast<const engine::ParticleEffect&>(r), v); break;
+            case DrawKind::Mesh:
+            case DrawKind::None: break;
+        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw_view(engine::World& world, const View& v) {
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    engine::SceneLook look;
+    if (auto* rs = world.find_system<engine::RenderSettings>()) look = rs->look;
+    clear_view(look, v);
+    const Mat4 view_proj = v.projection * v.view;
+    draw_opaque(world, look, v, view_proj);
+    draw_late(world, look, v, view_proj);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -638,6 +699,8 @@ void SceneRenderer::draw_view(engine::World& world, const View& v) {
 void SceneRenderer::draw(engine::World& world, int width, int height, GLuint framebuffer) {
     draw_calls_ = 0;
     if (++frames_ % 120 == 0) prune_meshes();
+    // Every view of this frame draws from one gathering of the renderers.
+    gather(world);
     auto* cams = world.find_system<engine::CameraSystem>();
     std::vector<engine::Camera*> cameras = cams ? cams->cameras_by_depth() : std::vector<engine::Camera*>{};
 

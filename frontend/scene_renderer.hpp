@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/world.hpp"
@@ -23,6 +25,11 @@ class Mesh;
 struct MaterialDesc;
 struct SceneLook;
 class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleEffect;
+class Renderer;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace frontend {
@@ -71,8 +78,40 @@ private:
         std::vector<MeshGeometry::Range> submeshes;
     };
     struct LightSet;
+    enum class DrawKind : unsigned char { None, Mesh, Sprite, Line, Particles };
+    struct DrawItem {
+        engine::Renderer* renderer = nullptr;
+        DrawKind kind = DrawKind::None;
+    };
+    // Drawn after the opaque meshes, sorted: sprites, lines, effects and
+    // the transparent parts of meshes (`mesh`, `sub`, `material`).
+    struct LateDraw {
+        int order = 0;
+        float distance = 0;
+        std::size_t seq = 0;
+        DrawItem item;
+        GpuMesh* mesh = nullptr;
+        std::size_t sub = 0;
+        const engine::MaterialDesc* material = nullptr;
+    };
+
+    // The renderers of the frame, in hierarchy order, each with its kind.
+    void gather(engine::World& world);
+    DrawKind kind_of(engine::Renderer& r);
+    static bool visible(const engine::Renderer& r, const View& v);
 
     void draw_view(engine::World& world, const View& v);
+    void clear_view(const engine::SceneLook& look, const View& v);
+    // Opaque meshes now; the rest into late_.
+    void draw_opaque(engine::World& world, const engine::SceneLook& look, const View& v, const engine::Mat4& view_proj);
+    void draw_late(engine::World& world, const engine::SceneLook& look, const View& v, const engine::Mat4& view_proj);
+    void use_lit(const engine::SceneLook& look, const View& v, const engine::Mat4& view_proj);
+    void draw_mesh(engine::World& world, engine::MeshRenderer& mr, const LateDraw& at);
+    void draw_mesh_part(engine::World& world, const engine::MeshRenderer& mr, const GpuMesh& gm, std::size_t sub,
+                        const engine::MaterialDesc& md);
+    void draw_sprite(const engine::SpriteRenderer& sr);
+    void draw_line(const engine::LineRenderer& lr, const View& v);
+    void draw_particles(const engine::ParticleEffect& pe, const View& v);
     void draw_sky(const engine::SceneLook& look, const View& v);
     GpuMesh* gpu_mesh(const std::shared_ptr<const engine::Mesh>& mesh);
     void prune_meshes();
@@ -92,6 +131,9 @@ private:
     std::map<const engine::Mesh*, GpuMesh> meshes_;
     int draw_calls_ = 0;
     int frames_ = 0;
+    std::unordered_map<std::type_index, DrawKind> kinds_;
+    std::vector<DrawItem> items_;
+    std::vector<LateDraw> late_;
 };
 
 }  // namespace frontend

@@ -104,18 +104,9 @@ struct Stages {
     }
 };
 
-}  // namespace
-
-float nav_tile_world_size(const NavBuildSettings& s) { return static_cast<float>(tile_cells(s)) * s.cell_size; }
-
-NavTileData build_nav_tile(const NavGeometry& geo, const NavTileInput& in, const NavBuildSettings& s, Vec3 tile_min,
-                           int tx, int ty) {
-    NavTileData out;
-    const std::vector<int>& triangles = in.triangles;
-    if (triangles.empty()) return out;
-    // Quiet context: failures come back as a return value, not a log.
-    rcContext ctx(false);
-
+// The voxel and region settings for a tile at `tile_min`, with its border;
+// the heights are set once its triangles are known.
+rcConfig tile_config(const NavBuildSettings& s, Vec3 tile_min) {
     rcConfig cfg{};
     cfg.cs = s.cell_size;
     cfg.ch = s.cell_height;
@@ -141,54 +132,60 @@ NavTileData build_nav_tile(const NavGeometry& geo, const NavTileInput& in, const
     cfg.bmin[2] = tile_min.z - cfg.borderSize * cfg.cs;
     cfg.bmax[0] = tile_min.x + tile_world + cfg.borderSize * cfg.cs;
     cfg.bmax[2] = tile_min.z + tile_world + cfg.borderSize * cfg.cs;
+    return cfg;
+}
 
-    // Only the triangles of this tile, in bake order (ground before solid).
+// The triangles of one tile, copied out in bake order (ground before solid).
+struct TileTriangles {
     std::vector<float> verts;
     std::vector<unsigned char> areas;
-    verts.reserve(triangles.size() * 9);
-    areas.reserve(triangles.size());
     float min_y = 0, max_y = 0;
     bool any_ground = false;
+};
+
+TileTriangles tile_triangles(const NavGeometry& geo, const std::vector<int>& triangles) {
+    TileTriangles out;
+    out.verts.reserve(triangles.size() * 9);
+    out.areas.reserve(triangles.size());
     for (int t : triangles) {
         const float* v = &geo.verts[static_cast<std::size_t>(t) * 9];
-        if (verts.empty()) min_y = max_y = v[1];
-        verts.insert(verts.end(), v, v + 9);
-        areas.push_back(geo.areas[t]);
-        any_ground = any_ground || geo.areas[t] != 0;
-        min_y = std::min({min_y, v[1], v[4], v[7]});
-        max_y = std::max({max_y, v[1], v[4], v[7]});
+        if (out.verts.empty()) out.min_y = out.max_y = v[1];
+        out.verts.insert(out.verts.end(), v, v + 9);
+        out.areas.push_back(geo.areas[t]);
+        out.any_ground = out.any_ground || geo.areas[t] != 0;
+        out.min_y = std::min({out.min_y, v[1], v[4], v[7]});
+        out.max_y = std::max({out.max_y, v[1], v[4], v[7]});
     }
-    if (!any_ground) return out;
-    // Voxel heights round up to the next layer; counting layers from just
-    // under the lowest ground of the whole mesh keeps that ground at its true
-    // height and every tile on the same layers.
-    cfg.bmin[1] = std::min(tile_min.y, min_y) - cfg.ch * 0.999f;
-    cfg.bmax[1] = max_y + s.agent_height + cfg.ch;
+    return out;
+}
 
-    Stages st;
+// The stages below give nullptr when they worked, else what failed.
+
+// Rasterises the triangles and keeps the spans an agent can stand on, as a
+// compact heightfield.
+const char* voxelize(rcContext& ctx, const rcConfig& cfg, const TileTriangles& tris, Stages& st) {
     st.solid = rcAllocHeightfield();
-    if (!st.solid || !rcCreateHeightfield(&ctx, *st.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        out.error = "out of memory for the voxel grid";
-        return out;
-    }
-    if (!rcRasterizeTriangles(&ctx, verts.data(), areas.data(), static_cast<int>(areas.size()), *st.solid,
-                              cfg.walkableClimb)) {
-        out.error = "could not rasterise triangles";
-        return out;
-    }
+    if (!st.solid || !rcCreateHeightfield(&ctx, *st.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "out of memory for the voxel grid";
+    if (!rcRasterizeTriangles(&ctx, tris.verts.data(), tris.areas.data(), static_cast<int>(tris.areas.size()),
+                              *st.solid, cfg.walkableClimb))
+        return "could not rasterise triangles";
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *st.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *st.solid);
 
     st.chf = rcAllocCompactHeightfield();
-    if (!st.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid, *st.chf)) {
-        out.error = "could not build the compact heightfield";
-        return out;
-    }
+    if (!st.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid, *st.chf))
+        return "could not build the compact heightfield";
     rcFreeHeightField(st.solid);
     st.solid = nullptr;
+    return nullptr;
+}
+
+// Solid volumes take their footprint out of the walkable ground.
+void carve_volumes(rcContext& ctx, const NavGeometry& geo, const std::vector<int>& volumes, rcCompactHeightfield& chf) {
     std::vector<float> outline;
-    for (int vi : in.volumes) {
+    for (int vi : volumes) {
         const NavVolume& v = geo.volumes[vi];
         outline.clear();
         for (Vec2 p : v.outline) {
@@ -197,42 +194,39 @@ NavTileData build_nav_tile(const NavGeometry& geo, const NavTileInput& in, const
             outline.push_back(p.y);
         }
         rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(v.outline.size()), v.min_y, v.max_y, RC_NULL_AREA,
-                             *st.chf);
+                             chf);
     }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *st.chf)) {
-        out.error = "could not erode by the agent radius";
-        return out;
-    }
+}
+
+// Erodes by the agent's radius, then splits the ground into regions and
+// traces their outlines.
+const char* outline_regions(rcContext& ctx, const rcConfig& cfg, Stages& st) {
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *st.chf)) return "could not erode by the agent radius";
     // Monotone regions: about twice as fast as watershed and fewer polygons
     // on a street grid. (Layer regions are faster still but merge different
     // areas into one region.)
-    if (!rcBuildRegionsMonotone(&ctx, *st.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        out.error = "could not build regions";
-        return out;
-    }
+    if (!rcBuildRegionsMonotone(&ctx, *st.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return "could not build regions";
     st.cset = rcAllocContourSet();
-    if (!st.cset || !rcBuildContours(&ctx, *st.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *st.cset)) {
-        out.error = "could not build contours";
-        return out;
-    }
-    if (st.cset->nconts == 0) return out;
+    if (!st.cset || !rcBuildContours(&ctx, *st.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *st.cset))
+        return "could not build contours";
+    return nullptr;
+}
+
+// The polygons of the outlines and their detail (height) meshes.
+const char* build_polygons(rcContext& ctx, const rcConfig& cfg, Stages& st) {
     st.pmesh = rcAllocPolyMesh();
-    if (!st.pmesh || !rcBuildPolyMesh(&ctx, *st.cset, cfg.maxVertsPerPoly, *st.pmesh)) {
-        out.error = "could not build polygons";
-        return out;
-    }
+    if (!st.pmesh || !rcBuildPolyMesh(&ctx, *st.cset, cfg.maxVertsPerPoly, *st.pmesh)) return "could not build polygons";
     st.dmesh = rcAllocPolyMeshDetail();
     if (!st.dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *st.pmesh, *st.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *st.dmesh)) {
-        out.error = "could not build the detail mesh";
-        return out;
-    }
-    if (st.pmesh->npolys == 0) return out;
-    if (st.pmesh->nverts >= 0xffff) {
-        out.error = "too many vertices in one tile; use smaller tiles";
-        return out;
-    }
+        !rcBuildPolyMeshDetail(&ctx, *st.pmesh, *st.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *st.dmesh))
+        return "could not build the detail mesh";
+    return nullptr;
+}
 
+// Packs the polygons as Detour tile data into `out`.
+const char* pack_tile(const NavBuildSettings& s, const rcConfig& cfg, const Stages& st, int tx, int ty,
+                      NavTileData& out) {
     // Polygon flags carry the area bit, which is what query masks test.
     std::vector<unsigned short> flags(static_cast<std::size_t>(st.pmesh->npolys));
     for (int i = 0; i < st.pmesh->npolys; ++i) {
@@ -267,13 +261,48 @@ NavTileData build_nav_tile(const NavGeometry& geo, const NavTileInput& in, const
 
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) {
-        out.error = "could not pack the tile";
-        return out;
-    }
+    if (!dtCreateNavMeshData(&p, &data, &size)) return "could not pack the tile";
     out.bytes.assign(data, data + size);
     out.polygons = st.pmesh->npolys;
     dtFree(data);
+    return nullptr;
+}
+
+}  // namespace
+
+float nav_tile_world_size(const NavBuildSettings& s) { return static_cast<float>(tile_cells(s)) * s.cell_size; }
+
+NavTileData build_nav_tile(const NavGeometry& geo, const NavTileInput& in, const NavBuildSettings& s, Vec3 tile_min,
+                           int tx, int ty) {
+    NavTileData out;
+    if (in.triangles.empty()) return out;
+    // Quiet context: failures come back as a return value, not a log.
+    rcContext ctx(false);
+    rcConfig cfg = tile_config(s, tile_min);
+    const TileTriangles tris = tile_triangles(geo, in.triangles);
+    if (!tris.any_ground) return out;
+    // Voxel heights round up to the next layer; counting layers from just
+    // under the lowest ground of the whole mesh keeps that ground at its true
+    // height and every tile on the same layers.
+    cfg.bmin[1] = std::min(tile_min.y, tris.min_y) - cfg.ch * 0.999f;
+    cfg.bmax[1] = tris.max_y + s.agent_height + cfg.ch;
+
+    Stages st;
+    const auto failed = [&out](const char* error) {
+        if (error) out.error = error;
+        return error != nullptr;
+    };
+    if (failed(voxelize(ctx, cfg, tris, st))) return out;
+    carve_volumes(ctx, geo, in.volumes, *st.chf);
+    if (failed(outline_regions(ctx, cfg, st))) return out;
+    if (st.cset->nconts == 0) return out;
+    if (failed(build_polygons(ctx, cfg, st))) return out;
+    if (st.pmesh->npolys == 0) return out;
+    if (st.pmesh->nverts >= 0xffff) {
+        out.error = "too many vertices in one tile; use smaller tiles";
+        return out;
+    }
+    failed(pack_tile(s, cfg, st, tx, ty, out));
     return out;
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/contact_pairs.hpp"
+#include "engine/physics/pair_events.hpp"
+#include "engine/physics/physics_slots.hpp"
 #include "engine/physics/physics_2d.hpp"
 #include "engine/physics/physics_pose.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
@@ -56,13 +58,7 @@ struct Body2DEntry {
     float target_angle = 0;
 };
 
-struct Physics2DEvent {
-    PairEvent kind = PairEvent::Stay;
-    ContactPair pair;
-    Collider2D* collider[2] = {nullptr, nullptr};
-    GameObject* body_object[2] = {nullptr, nullptr};
-    RigidBody2D* body[2] = {nullptr, nullptr};
-};
+using Physics2DEvent = PairEventOf<Collider2D, RigidBody2D>;
 
 struct Physics2D::Impl {
     explicit Impl(World& w);
@@ -85,9 +81,8 @@ struct Physics2D::Impl {
     std::vector<ContactPair> found;
     std::vector<PendingPairEvent> diffed;
     PairScratch scratch;
-    std::vector<Physics2DEvent> events;
+    PairEventQueue<Physics2DEvent> events;
     int busy = 0;
-    bool dispatching = false;
 
     int add_collider(Collider2D& c);
     void remove_collider(int slot);

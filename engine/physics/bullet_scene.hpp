@@ -10,6 +10,8 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_pairs.hpp"
+#include "engine/physics/pair_events.hpp"
+#include "engine/physics/physics_slots.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_pose.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -94,13 +96,7 @@ struct BodyEntry {
 
 // An event on its way to the behaviours, with what each side needs even if
 // its collider is gone by the time it is delivered.
-struct PhysicsEvent {
-    PairEvent kind = PairEvent::Stay;
-    ContactPair pair;
-    Collider* collider[2] = {nullptr, nullptr};
-    GameObject* body_object[2] = {nullptr, nullptr};
-    RigidBody* body[2] = {nullptr, nullptr};
-};
+using PhysicsEvent = PairEventOf<Collider, RigidBody>;
 
 struct Physics::Impl {
     explicit Impl(World& w);
@@ -128,12 +124,11 @@ struct Physics::Impl {
     std::vector<ContactPair> found;
     std::vector<PendingPairEvent> diffed;
     PairScratch scratch;
-    std::vector<PhysicsEvent> events;
+    PairEventQueue<PhysicsEvent> events;
     // Which registered component types take callbacks, learnt as they are
     // met: callbacks walk every component of both objects of every pair.
     std::vector<std::pair<const TypeInfo*, bool>> receiver_types;
     int busy = 0;  // inside a sync or step: events wait
-    bool dispatching = false;
 
     // Registration.
     int add_collider(Collider& c);

@@ -172,16 +172,8 @@ BodyEntry* Physics::Impl::body_of(const RigidBody& r) {
 // ------------------------------------------------------------ registration
 
 int Physics::Impl::add_collider(Collider& c) {
-    int slot;
-    if (!free_colliders.empty()) {
-        slot = free_colliders.back();
-        free_colliders.pop_back();
-    } else {
-        slot = static_cast<int>(colliders.size());
-        colliders.emplace_back();
-    }
+    const int slot = take_slot(colliders, free_colliders);
     ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
-    e = ColliderEntry{};
     e.collider = &c;
     e.game_object = &c.game_object();
     e.transform = &c.transform();
@@ -200,25 +192,15 @@ void Physics::Impl::remove_collider(int slot) {
     end_pairs_of(slot);
     ++busy;
     unhome(slot);
-    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
-    e = ColliderEntry{};
-    free_colliders.push_back(slot);
+    release_slot(colliders, free_colliders, slot);
     --live_colliders;
     --busy;
     flush();
 }
 
 int Physics::Impl::add_body(RigidBody& r) {
-    int slot;
-    if (!free_bodies.empty()) {
-        slot = free_bodies.back();
-        free_bodies.pop_back();
-    } else {
-        slot = static_cast<int>(bodies.size());
-        bodies.emplace_back();
-    }
+    const int slot = take_slot(bodies, free_bodies);
     BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
-    b = BodyEntry{};
     b.body = &r;
     b.transform = &r.transform();
     b.game_object = &r.game_object();
@@ -260,8 +242,7 @@ void Physics::Impl::remove_body(int slot) {
         e.body = -1;
         affected.push_back(static_cast<int>(i));
     }
-    bodies[static_cast<std::size_t>(slot)] = BodyEntry{};
-    free_bodies.push_back(slot);
+    release_slot(bodies, free_bodies, slot);
     --live_bodies;
     // They become static, or move with a body further up.
     for (int c : affected) sync_collider(c);
@@ -732,41 +713,16 @@ void Physics::Impl::collect_pairs() {
 
 // --------------------------------------------------------------- callbacks
 
-bool Physics::Impl::live(int slot, std::uint32_t id) const {
-    return slot >= 0 && static_cast<std::size_t>(slot) < colliders.size() &&
-           colliders[static_cast<std::size_t>(slot)].collider && colliders[static_cast<std::size_t>(slot)].id == id;
-}
+bool Physics::Impl::live(int slot, std::uint32_t id) const { return slot_holds(colliders, slot, id); }
 
 void Physics::Impl::queue(PairEvent kind, const ContactPair& p) {
     PhysicsEvent ev;
-    ev.kind = kind;
-    ev.pair = p;
-    const int slots[2] = {p.a, p.b};
-    const std::uint32_t ids[2] = {p.id_a, p.id_b};
-    for (int side = 0; side < 2; ++side) {
-        if (!live(slots[side], ids[side])) return;  // gone before it could be told
-        const ColliderEntry& e = colliders[static_cast<std::size_t>(slots[side])];
-        ev.collider[side] = e.collider;
-        if (e.body >= 0) {
-            ev.body[side] = bodies[static_cast<std::size_t>(e.body)].body;
-            ev.body_object[side] = &ev.body[side]->game_object();
-        }
-    }
-    events.push_back(ev);
+    if (make_pair_event(kind, p, colliders, bodies, ev)) events.events.push_back(ev);
 }
 
 void Physics::Impl::end_pairs_of(int slot) {
-    const std::uint32_t id = colliders[static_cast<std::size_t>(slot)].id;
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const ContactPair& p = pairs[i];
-        if (p.id_a == id || p.id_b == id) {
-            if (p.trigger) queue(PairEvent::Exit, p);
-            continue;
-        }
-        pairs[keep++] = p;
-    }
-    pairs.resize(keep);
+    drop_pairs_of(pairs, colliders[static_cast<std::size_t>(slot)].id,
+                  [this](const ContactPair& p) { queue(PairEvent::Exit, p); });
 }
 
 Behaviour* Physics::Impl::receiver(Component* c) {
@@ -827,16 +783,7 @@ void Physics::Impl::deliver(const PhysicsEvent& ev) {
 }
 
 void Physics::Impl::flush() {
-    if (busy > 0 || dispatching) return;
-    dispatching = true;
-    // Callbacks may queue more (a collider disabled in a handler exits at
-    // once); they run in this same pass.
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const PhysicsEvent ev = events[i];
-        deliver(ev);
-    }
-    events.clear();
-    dispatching = false;
+    events.flush(busy > 0, [this](const PhysicsEvent& ev) { deliver(ev); });
 }
 
 }  // namespace engine

@@ -122,16 +122,8 @@ Body2DEntry* Physics2D::Impl::body_of(const RigidBody2D& r) {
 // ------------------------------------------------------------ registration
 
 int Physics2D::Impl::add_collider(Collider2D& c) {
-    int slot;
-    if (!free_colliders.empty()) {
-        slot = free_colliders.back();
-        free_colliders.pop_back();
-    } else {
-        slot = static_cast<int>(colliders.size());
-        colliders.emplace_back();
-    }
+    const int slot = take_slot(colliders, free_colliders);
     Collider2DEntry& e = colliders[static_cast<std::size_t>(slot)];
-    e = Collider2DEntry{};
     e.collider = &c;
     e.id = next_id++;
     ++live_colliders;
@@ -145,24 +137,15 @@ void Physics2D::Impl::remove_collider(int slot) {
     end_pairs_of(slot);
     ++busy;
     unhome(slot);
-    colliders[static_cast<std::size_t>(slot)] = Collider2DEntry{};
-    free_colliders.push_back(slot);
+    release_slot(colliders, free_colliders, slot);
     --live_colliders;
     --busy;
     flush();
 }
 
 int Physics2D::Impl::add_body(RigidBody2D& r) {
-    int slot;
-    if (!free_bodies.empty()) {
-        slot = free_bodies.back();
-        free_bodies.pop_back();
-    } else {
-        slot = static_cast<int>(bodies.size());
-        bodies.emplace_back();
-    }
+    const int slot = take_slot(bodies, free_bodies);
     Body2DEntry& e = bodies[static_cast<std::size_t>(slot)];
-    e = Body2DEntry{};
     e.body = &r;
     e.pose = world_pose(r.transform());
     b2BodyDef def;
@@ -200,8 +183,7 @@ void Physics2D::Impl::remove_body(int slot) {
         affected.push_back(static_cast<int>(i));
     }
     b2.DestroyBody(e.b);
-    bodies[static_cast<std::size_t>(slot)] = Body2DEntry{};
-    free_bodies.push_back(slot);
+    release_slot(bodies, free_bodies, slot);
     --live_bodies;
     for (int c : affected) sync_collider(c);
     --busy;
@@ -576,41 +558,16 @@ void Physics2D::Impl::collect_pairs() {
 
 // --------------------------------------------------------------- callbacks
 
-bool Physics2D::Impl::live(int slot, std::uint32_t id) const {
-    return slot >= 0 && static_cast<std::size_t>(slot) < colliders.size() &&
-           colliders[static_cast<std::size_t>(slot)].collider && colliders[static_cast<std::size_t>(slot)].id == id;
-}
+bool Physics2D::Impl::live(int slot, std::uint32_t id) const { return slot_holds(colliders, slot, id); }
 
 void Physics2D::Impl::queue(PairEvent kind, const ContactPair& p) {
     Physics2DEvent ev;
-    ev.kind = kind;
-    ev.pair = p;
-    const int slots[2] = {p.a, p.b};
-    const std::uint32_t ids[2] = {p.id_a, p.id_b};
-    for (int side = 0; side < 2; ++side) {
-        if (!live(slots[side], ids[side])) return;
-        const Collider2DEntry& e = colliders[static_cast<std::size_t>(slots[side])];
-        ev.collider[side] = e.collider;
-        if (e.body >= 0) {
-            ev.body[side] = bodies[static_cast<std::size_t>(e.body)].body;
-            ev.body_object[side] = &ev.body[side]->game_object();
-        }
-    }
-    events.push_back(ev);
+    if (make_pair_event(kind, p, colliders, bodies, ev)) events.events.push_back(ev);
 }
 
 void Physics2D::Impl::end_pairs_of(int slot) {
-    const std::uint32_t id = colliders[static_cast<std::size_t>(slot)].id;
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const ContactPair& p = pairs[i];
-        if (p.id_a == id || p.id_b == id) {
-            if (p.trigger) queue(PairEvent::Exit, p);
-            continue;
-        }
-        pairs[keep++] = p;
-    }
-    pairs.resize(keep);
+    drop_pairs_of(pairs, colliders[static_cast<std::size_t>(slot)].id,
+                  [this](const ContactPair& p) { queue(PairEvent::Exit, p); });
 }
 
 void Physics2D::Impl::deliver(const Physics2DEvent& ev) {
@@ -652,14 +609,7 @@ void Physics2D::Impl::deliver(const Physics2DEvent& ev) {
 }
 
 void Physics2D::Impl::flush() {
-    if (busy > 0 || dispatching) return;
-    dispatching = true;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const Physics2DEvent ev = events[i];
-        deliver(ev);
-    }
-    events.clear();
-    dispatching = false;
+    events.flush(busy > 0, [this](const Physics2DEvent& ev) { deliver(ev); });
 }
 
 // ----------------------------------------------------------------- queries

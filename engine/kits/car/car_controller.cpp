@@ -183,83 +183,110 @@ void CarController::reset_upright() {
 void CarController::simulate(const CarInput& in, double step) {
     RigidBody& rb = *body_;
     if (rb.is_kinematic || state_.empty() || step <= 0) return;
-    const float dt = static_cast<float>(step);
-    const Transform& tr = transform();
-    const Vec3 pos = rb.position();
-    const Quat rot = rb.rotation();
-    const Vec3 up = rot * Vec3::up();
-    const Vec3 fwd = rot * Vec3::forward();
-    const Vec3 v = rb.velocity();
-    const float mass = std::max(rb.mass, 1e-3f);
-    const float fwd_ms = dot(v, fwd);
-    speed = v.length() * kKmh;
-    forward_speed = fwd_ms * kKmh;
+    StepState s;
+    s.dt = static_cast<float>(step);
+    s.pos = rb.position();
+    s.rot = rb.rotation();
+    s.up = s.rot * Vec3::up();
+    s.fwd = s.rot * Vec3::forward();
+    s.v = rb.velocity();
+    s.mass = std::max(rb.mass, 1e-3f);
+    s.fwd_ms = dot(s.v, s.fwd);
+    s.vmax = std::max(max_speed, 0.0f) / kKmh;
+    s.vrev = std::max(max_reverse_speed, 0.0f) / kKmh;
+    speed = s.v.length() * kKmh;
+    forward_speed = s.fwd_ms * kKmh;
 
-    const float vmax = std::max(max_speed, 0.0f) / kKmh;
-    const float vrev = std::max(max_reverse_speed, 0.0f) / kKmh;
+    steer(in, s);
+    const Demand demand = pedal_demand(in, s);
+    const Suspension sp = suspension(s);
+    const int driven = sense_ground(s, sp);
+    hold_roll(sp);
+    Vec3 force{};
+    Vec3 torque{};
+    tyre_forces(s, sp, demand, driven, force, torque);
+    if (stability > 0 && grounded_wheels > 0) limit_yaw(s, sp);
+    if (downforce > 0 && s.vmax > 0) {
+        const float share = std::min(std::fabs(s.fwd_ms) / s.vmax, 1.5f);
+        force -= s.up * (s.mass * downforce * share * share);
+    }
+    rb.add_force(force);
+    rb.add_torque(torque);
+}
 
-    // Steering: less lock at speed, and the wheels turn at a finite rate.
-    const float speed_share = std::clamp(std::fabs(fwd_ms) * kKmh / std::max(high_speed, 1.0f), 0.0f, 1.0f);
+void CarController::steer(const CarInput& in, const StepState& s) {
+    // Less lock at speed, and the wheels turn at a finite rate.
+    const float speed_share = std::clamp(std::fabs(s.fwd_ms) * kKmh / std::max(high_speed, 1.0f), 0.0f, 1.0f);
     const float lock = max_steer_angle + (high_speed_steer_angle - max_steer_angle) * speed_share;
-    steer_angle = move_toward(steer_angle, clamp1(in.steer) * lock, steer_speed * dt);
+    steer_angle = move_toward(steer_angle, clamp1(in.steer) * lock, steer_speed * s.dt);
+}
 
-    // Longitudinal demand: one automatic gear each way.
+CarController::Demand CarController::pedal_demand(const CarInput& in, const StepState& s) const {
+    // One automatic gear each way: throttle against the roll brakes first.
     const float throttle = clamp1(in.throttle);
-    float brake = std::clamp(in.brake, 0.0f, 1.0f);
-    float drive = 0;
+    Demand d;
+    d.brake = std::clamp(in.brake, 0.0f, 1.0f);
     if (throttle > 0) {
-        if (fwd_ms < -kStandstill)
-            brake = std::max(brake, throttle);
+        if (s.fwd_ms < -kStandstill)
+            d.brake = std::max(d.brake, throttle);
         else
-            drive = throttle * engine_force;
+            d.drive = throttle * engine_force;
     } else if (throttle < 0) {
-        if (fwd_ms > kStandstill)
-            brake = std::max(brake, -throttle);
+        if (s.fwd_ms > kStandstill)
+            d.brake = std::max(d.brake, -throttle);
         else
-            drive = throttle * engine_force;
+            d.drive = throttle * engine_force;
     }
-    if (engine_running) {
-        // The limiter: drive only up to the speed limit, and hold the car
-        // back when it is above it (a boost just ended, a lowered limit).
-        if (drive > 0) drive = std::min(drive, std::max(0.0f, vmax - fwd_ms) * mass / dt);
-        if (drive < 0) drive = std::max(drive, -std::max(0.0f, vrev + fwd_ms) * mass / dt);
-        if (fwd_ms > vmax)
-            drive = -std::min(engine_force, (fwd_ms - vmax) * mass / dt);
-        else if (fwd_ms < -vrev)
-            drive = std::min(engine_force, (-vrev - fwd_ms) * mass / dt);
-    } else {
-        drive = 0;
+    if (!engine_running) {
+        d.drive = 0;
+        return d;
     }
+    // The limiter: drive only up to the speed limit, and hold the car back
+    // when it is above it (a boost just ended, a lowered limit).
+    if (d.drive > 0) d.drive = std::min(d.drive, std::max(0.0f, s.vmax - s.fwd_ms) * s.mass / s.dt);
+    if (d.drive < 0) d.drive = std::max(d.drive, -std::max(0.0f, s.vrev + s.fwd_ms) * s.mass / s.dt);
+    if (s.fwd_ms > s.vmax)
+        d.drive = -std::min(engine_force, (s.fwd_ms - s.vmax) * s.mass / s.dt);
+    else if (s.fwd_ms < -s.vrev)
+        d.drive = std::min(engine_force, (-s.vrev - s.fwd_ms) * s.mass / s.dt);
+    return d;
+}
 
-    // Suspension: each wheel's ray, spring and damper.
-    World& w = world();
-    const float g = w.system<Physics>().gravity().length();
-    const auto n = static_cast<float>(state_.size());
-    const float wheel_mass = mass / n;
+CarController::Suspension CarController::suspension(const StepState& s) {
+    Suspension sp;
+    sp.gravity = world().system<Physics>().gravity().length();
+    sp.wheels = static_cast<float>(state_.size());
+    sp.wheel_mass = s.mass / sp.wheels;
     const float omega = 2 * kPi * std::max(suspension_frequency, 0.01f);
-    const float k = wheel_mass * omega * omega;
-    const float c = 2 * std::max(suspension_damping, 0.0f) * wheel_mass * omega;
-    const float travel = std::max(suspension_distance, 0.01f);
-    const float radius = std::max(wheel_radius, 0.0f);
+    sp.k = sp.wheel_mass * omega * omega;
+    sp.c = 2 * std::max(suspension_damping, 0.0f) * sp.wheel_mass * omega;
+    sp.travel = std::max(suspension_distance, 0.01f);
+    sp.radius = std::max(wheel_radius, 0.0f);
     // Rays start a wheel's radius above the mounts, so a hard landing that
     // pushes a mount below the road still finds the road and pushes back.
-    const float lift = std::max(radius, 0.1f);
-    const float ray_length = lift + travel + radius;
+    sp.lift = std::max(sp.radius, 0.1f);
+    return sp;
+}
+
+int CarController::sense_ground(const StepState& s, const Suspension& sp) {
+    RigidBody& rb = *body_;
+    World& w = world();
+    const Transform& tr = transform();
+    const float ray_length = sp.lift + sp.travel + sp.radius;
     int driven = 0;
     grounded_wheels = 0;
-    for (std::size_t i = 0; i < state_.size(); ++i) {
-        Wheel& wh = state_[i];
+    for (Wheel& wh : state_) {
         wh.driven = drive_wheels == DriveWheels::All || (drive_wheels == DriveWheels::Front) == wh.front;
         if (wh.driven) ++driven;
-        const Vec3 origin = pos + rot * scale(wh.mount, tr.lossy_scale());
+        const Vec3 origin = s.pos + s.rot * scale(wh.mount, tr.lossy_scale());
         RayHit hit;
-        if (!ground_hit(w, &rb, origin + up * lift, -up, ray_length, static_cast<std::uint32_t>(ground_layers),
+        if (!ground_hit(w, &rb, origin + s.up * sp.lift, -s.up, ray_length, static_cast<std::uint32_t>(ground_layers),
                         hit)) {
             wh.grounded = false;
             wh.ground.reset();
             wh.load = 0;
             wh.compression = 0;
-            wh.length = travel;
+            wh.length = sp.travel;
             continue;
         }
         wh.grounded = true;
@@ -267,42 +294,45 @@ void CarController::simulate(const CarInput& in, double step) {
         wh.ground = hit.game_object;
         wh.contact = hit.point;
         wh.normal = hit.normal;
-        const float spring = hit.distance - lift - radius;  // below 0: pressed past the bump stop
-        wh.length = std::clamp(spring, 0.0f, travel);
-        wh.compression = (travel - wh.length) / travel;
-        Vec3 rel = v + cross(rb.angular_velocity(), hit.point - pos);
+        const float spring = hit.distance - sp.lift - sp.radius;  // below 0: pressed past the bump stop
+        wh.length = std::clamp(spring, 0.0f, sp.travel);
+        wh.compression = (sp.travel - wh.length) / sp.travel;
+        Vec3 rel = s.v + cross(rb.angular_velocity(), hit.point - s.pos);
         if (hit.rigid_body) rel -= velocity_at(*hit.rigid_body, hit.point);
         wh.contact_velocity = rel;
-        const float closing = -dot(rel, up);
+        const float closing = -dot(rel, s.up);
         // Past the stop the spring is much stiffer, so the chassis does not
         // sink into the road.
-        const float past_stop = std::min(std::max(-spring, 0.0f), lift);
-        wh.load = std::max(0.0f, k * (travel - wh.length) + 4 * k * past_stop + c * closing);
+        const float past_stop = std::min(std::max(-spring, 0.0f), sp.lift);
+        wh.load = std::max(0.0f, sp.k * (sp.travel - wh.length) + 4 * sp.k * past_stop + sp.c * closing);
     }
+    return driven;
+}
 
-    // Anti-roll bars between the wheels of each axle (0-1, 2-3, ...): the more
-    // compressed side is held up, the other pulled down.
+void CarController::hold_roll(const Suspension& sp) {
+    // Anti-roll bars between the wheels of each axle (0-1, 2-3, ...): the
+    // more compressed side is held up, the other pulled down.
     for (std::size_t i = 0; i + 1 < state_.size(); i += 2) {
         Wheel& l = state_[i];
         Wheel& r = state_[i + 1];
-        const float f = (l.compression - r.compression) * travel * k * anti_roll;
+        const float f = (l.compression - r.compression) * sp.travel * sp.k * anti_roll;
         if (l.grounded) l.load = std::max(0.0f, l.load + f);
         if (r.grounded) r.load = std::max(0.0f, r.load - f);
     }
+}
 
-    Vec3 force{};
-    Vec3 torque{};
-    const Quat steer_rot = rot * Quat::euler(0, steer_angle, 0);
-    for (std::size_t i = 0; i < state_.size(); ++i) {
-        Wheel& wh = state_[i];
+void CarController::tyre_forces(const StepState& s, const Suspension& sp, const Demand& d, int driven, Vec3& force,
+                                Vec3& torque) {
+    const Quat steer_rot = s.rot * Quat::euler(0, steer_angle, 0);
+    for (Wheel& wh : state_) {
         if (!wh.grounded) continue;
-        const Vec3 arm = wh.contact - pos;
-        const Vec3 support = up * wh.load;
+        const Vec3 arm = wh.contact - s.pos;
+        const Vec3 support = s.up * wh.load;
         force += support;
         torque += cross(arm, support);
 
         // The tyre: along and across its heading on the road's plane.
-        const Vec3 heading = (wh.front ? steer_rot : rot) * Vec3::forward();
+        const Vec3 heading = (wh.front ? steer_rot : s.rot) * Vec3::forward();
         const Vec3 nrm = wh.normal;
         const Vec3 along = (heading - nrm * dot(heading, nrm)).normalized();
         const Vec3 across = cross(nrm, along);
@@ -310,13 +340,13 @@ void CarController::simulate(const CarInput& in, double step) {
         const float v_along = dot(rel, along);
         const float v_across = dot(rel, across);
 
-        float f_across = -v_across * wheel_mass / dt * std::clamp(grip, 0.0f, 1.0f);
-        float f_along = wh.driven && driven > 0 ? drive / static_cast<float>(driven) : 0.0f;
+        float f_across = -v_across * sp.wheel_mass / s.dt * std::clamp(grip, 0.0f, 1.0f);
+        float f_along = wh.driven && driven > 0 ? d.drive / static_cast<float>(driven) : 0.0f;
         // Brakes and rolling resistance stop the wheel; they never push it
         // back the other way.
-        float hold = brake * brake_force / n;
-        if (drive == 0) hold += rolling_resistance * wheel_mass;
-        f_along += std::clamp(-v_along * wheel_mass / dt, -hold, hold);
+        float hold = d.brake * brake_force / sp.wheels;
+        if (d.drive == 0) hold += rolling_resistance * sp.wheel_mass;
+        f_along += std::clamp(-v_along * sp.wheel_mass / s.dt, -hold, hold);
 
         const float limit = std::max(friction, 0.0f) * wh.load;
         const float total = std::sqrt(f_along * f_along + f_across * f_across);
@@ -327,33 +357,28 @@ void CarController::simulate(const CarInput& in, double step) {
         const Vec3 tyre = along * f_along + across * f_across;
         // Acting nearer the centre of mass's height than the road, so the
         // car leans into turns less than its real geometry would make it.
-        const float h = dot(arm, up);
-        const Vec3 lever = arm - up * (h * (1 - std::clamp(roll_influence, 0.0f, 1.0f)));
+        const float h = dot(arm, s.up);
+        const Vec3 lever = arm - s.up * (h * (1 - std::clamp(roll_influence, 0.0f, 1.0f)));
         force += tyre;
         torque += cross(lever, tyre);
 
-        wh.spin = wrap_degrees(wh.spin + v_along / std::max(wheel_radius, 0.01f) * dt * kRad2Deg);
+        wh.spin = wrap_degrees(wh.spin + v_along / std::max(wheel_radius, 0.01f) * s.dt * kRad2Deg);
     }
+}
 
-    if (stability > 0 && grounded_wheels > 0) {
-        // What the steering asks for, but never more than the tyres can
-        // hold at this speed (a = v w); a margin keeps slides playable.
-        const float yaw_rate = dot(rb.angular_velocity(), up);
-        const float asked = std::fabs(fwd_ms * std::tan(steer_angle * kDeg2Rad)) / wheelbase_;
-        const float held = 1.5f * (friction * g + downforce) / std::max(std::fabs(fwd_ms), 1.0f);
-        const float allowed = std::min(asked * 1.25f + 0.1f, held);
-        const float excess = std::fabs(yaw_rate) - allowed;
-        if (excess > 0) {
-            const float cut = excess * std::min(stability, 1.0f) * (yaw_rate > 0 ? -1.0f : 1.0f);
-            rb.add_torque(up * cut, ForceMode::VelocityChange);
-        }
+void CarController::limit_yaw(const StepState& s, const Suspension& sp) {
+    // What the steering asks for, but never more than the tyres can hold at
+    // this speed (a = v w); a margin keeps slides playable.
+    RigidBody& rb = *body_;
+    const float yaw_rate = dot(rb.angular_velocity(), s.up);
+    const float asked = std::fabs(s.fwd_ms * std::tan(steer_angle * kDeg2Rad)) / wheelbase_;
+    const float held = 1.5f * (friction * sp.gravity + downforce) / std::max(std::fabs(s.fwd_ms), 1.0f);
+    const float allowed = std::min(asked * 1.25f + 0.1f, held);
+    const float excess = std::fabs(yaw_rate) - allowed;
+    if (excess > 0) {
+        const float cut = excess * std::min(stability, 1.0f) * (yaw_rate > 0 ? -1.0f : 1.0f);
+        rb.add_torque(s.up * cut, ForceMode::VelocityChange);
     }
-    if (downforce > 0 && vmax > 0) {
-        const float share = std::min(std::fabs(fwd_ms) / vmax, 1.5f);
-        force -= up * (mass * downforce * share * share);
-    }
-    rb.add_force(force);
-    rb.add_torque(torque);
 }
 
 void CarController::update() { place_wheel_models(); }

@@ -149,7 +149,37 @@ public:
 private:
     CarInput player_input() const;
     CarInput gather_input();
+    // What one physics step works from: the body at its start.
+    struct StepState {
+        float dt = 0;
+        Vec3 pos{};
+        Quat rot{};
+        Vec3 up{}, fwd{}, v{};
+        float mass = 0;
+        float fwd_ms = 0;      // m/s along the car's forward
+        float vmax = 0, vrev = 0;  // m/s
+    };
+    // The springs of this step, per wheel.
+    struct Suspension {
+        float gravity = 0;  // m/s^2
+        float wheels = 0;   // how many share the car's mass
+        float wheel_mass = 0, k = 0, c = 0;
+        float travel = 0, radius = 0, lift = 0;
+    };
+    struct Demand {
+        float drive = 0;  // newtons, backward negative
+        float brake = 0;  // 0..1
+    };
     void simulate(const CarInput& in, double dt);
+    void steer(const CarInput& in, const StepState& s);
+    [[nodiscard]] Demand pedal_demand(const CarInput& in, const StepState& s) const;
+    Suspension suspension(const StepState& s);
+    // Casts each wheel's ray and loads its spring; gives how many wheels drive.
+    int sense_ground(const StepState& s, const Suspension& sp);
+    void hold_roll(const Suspension& sp);
+    void tyre_forces(const StepState& s, const Suspension& sp, const Demand& d, int driven, Vec3& force, Vec3& torque);
+    // Damps a spin the tyres could not hold.
+    void limit_yaw(const StepState& s, const Suspension& sp);
     void place_wheel_models();
 
     Ref<RigidBody> body_;
