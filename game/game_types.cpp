@@ -71,6 +71,8 @@
 #include "game/director/mycontroller.hpp"
 #include "game/director/nos_controller.hpp"
 #include "game/director/super_power.hpp"
+#include "game/screens/challenges.hpp"
+#include "game/screens/coins_manager.hpp"
 #include "game/state/level_id.hpp"
 #include "game/state/level_layout.hpp"
 
@@ -152,6 +154,8 @@ void register_game_types() {
     r.add<ConsentScript, engine::Behaviour>("ConsentScript");
     r.add<BigBanner, engine::Behaviour>("BigBanner");
     r.add<BannerOff, engine::Behaviour>("BannerOff");
+    r.add<challenges, engine::Behaviour>("challenges");
+    r.add<CoinsManager, engine::Behaviour>("CoinsManager");
 }
 
 }  // namespace game
