@@ -73,6 +73,8 @@
 #include "game/director/super_power.hpp"
 #include "game/screens/challenges.hpp"
 #include "game/screens/coins_manager.hpp"
+#include "game/screens/star_animation.hpp"
+#include "game/screens/victory_script.hpp"
 #include "game/state/level_id.hpp"
 #include "game/state/level_layout.hpp"
 
@@ -154,6 +156,8 @@ void register_game_types() {
     r.add<ConsentScript, engine::Behaviour>("ConsentScript");
     r.add<BigBanner, engine::Behaviour>("BigBanner");
     r.add<BannerOff, engine::Behaviour>("BannerOff");
+    r.add<VictoryScript, engine::Behaviour>("VictoryScript");
+    r.add<staranimation, engine::Behaviour>("staranimation");
     r.add<challenges, engine::Behaviour>("challenges");
     r.add<CoinsManager, engine::Behaviour>("CoinsManager");
 }
