@@ -73,6 +73,8 @@
 #include "game/director/super_power.hpp"
 #include "game/screens/challenges.hpp"
 #include "game/screens/coins_manager.hpp"
+#include "game/screens/game_play_popup_controller.hpp"
+#include "game/screens/level_completed.hpp"
 #include "game/screens/star_animation.hpp"
 #include "game/screens/victory_script.hpp"
 #include "game/state/level_id.hpp"
@@ -158,6 +160,8 @@ void register_game_types() {
     r.add<BannerOff, engine::Behaviour>("BannerOff");
     r.add<VictoryScript, engine::Behaviour>("VictoryScript");
     r.add<staranimation, engine::Behaviour>("staranimation");
+    r.add<LevelCompleted, engine::Behaviour>("LevelCompleted");
+    r.add<gamePlayPopupController, engine::Behaviour>("gamePlayPopupController");
     r.add<challenges, engine::Behaviour>("challenges");
     r.add<CoinsManager, engine::Behaviour>("CoinsManager");
 }
