@@ -144,6 +144,23 @@ TEST(LevelCompletedPanel, RecordsTheCompletionWithTheRewardOnce) {
     }
 }
 
+// A next whose scene fails to load leaves the level playing with its
+// selection already advanced; pressing next again must not take that for a
+// completion of the next level.
+TEST(LevelCompletedPanel, ANextAfterAFailedLoadRecordsNothingMore) {
+    Panel p;
+    p.scenes.known.clear();
+    p.play_level(0, 1);
+    p.set_pref("LevelID", 1);
+    p.open();
+    p.popups->OnNext();
+    for (int f = 0; f < 4; ++f) p.w().step(kFrame);
+    ASSERT_FALSE(p.popups->leaving());
+    p.popups->OnNext();
+    EXPECT_EQ(p.pref("LevelID"), 2);
+    EXPECT_EQ(p.pref("TotalLevels"), 1);
+}
+
 // A reward table without the level's entry pays nothing and says which.
 TEST(LevelCompletedPanel, AMissingRewardEntryIsNamed) {
     Panel p;

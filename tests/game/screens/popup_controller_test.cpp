@@ -6,6 +6,7 @@
 
 #include "engine/kits/launcher/weapon_launcher.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/ads/ads_manager.hpp"
 #include "game/director/super_power.hpp"
 #include "game/screens/game_play_popup_controller.hpp"
 #include "screens_test_support.hpp"
@@ -199,6 +200,29 @@ TEST(GamePlayPopups, TheLoadingPanelFollowsTheLoad) {
     q.popups->_restart();
     q.finish_load();
     EXPECT_EQ(q.w().active_scene(), "_gamePlay");
+}
+
+// The ads manager is asked where the popups show ads: an interstitial on
+// next (twice in the open world) and the banner back on resume.
+TEST(GamePlayPopups, AsksTheAdsManager) {
+    const struct {
+        int mode;
+        int interstitials;
+    } cases[] = {{0, 1}, {4, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Popups p;
+        // Never woken: no ad network behind it, only the calls are seen.
+        auto* ads = p.parked("Ads").add_component<game::AdsManager>();
+        ads->canCAllAds = true;
+        game::AdsManager::Instance = ads;
+        p.play_level(c.mode, 0);
+        p.popups->OnNext();
+        EXPECT_EQ(p.log_count("Requesting Again"), c.interstitials);
+        p.popups->_ResumeGame();
+        EXPECT_TRUE(ads->is_invoking("ShowBanner1"));
+        game::AdsManager::Instance = nullptr;
+    }
 }
 
 // The popups' ticking sound plays only while the controller is enabled.
