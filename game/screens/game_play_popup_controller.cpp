@@ -108,7 +108,10 @@ void gamePlayPopupController::OnNext() {
     LevelCompleted();
     set_active(loadingPanel, true);
     if (auto* d = mycontroller::instance.get()) d->score = 0;
-    const int next = level() + 1;
+    // Once per level: a next pressed again after a failed load goes to the
+    // same next level, not one further.
+    if (next_level_ < 0) next_level_ = level() + 1;
+    const int next = next_level_;
     if (LevelID::instance) LevelID::instance->ID = next;
     play(_click);
     set_mute(_tick, true);

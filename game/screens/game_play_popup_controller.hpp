@@ -70,6 +70,7 @@ private:
     void show_progress(float progress);
     bool recorded_ = false;
     bool leaving_ = false;
+    int next_level_ = -1;  // the level next goes on to, once chosen
 };
 
 }  // namespace game

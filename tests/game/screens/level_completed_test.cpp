@@ -145,8 +145,8 @@ TEST(LevelCompletedPanel, RecordsTheCompletionWithTheRewardOnce) {
 }
 
 // A next whose scene fails to load leaves the level playing with its
-// selection already advanced; pressing next again must not take that for a
-// completion of the next level.
+// selection already advanced; pressing next again must neither take that
+// for a completion of the next level nor skip one.
 TEST(LevelCompletedPanel, ANextAfterAFailedLoadRecordsNothingMore) {
     Panel p;
     p.scenes.known.clear();
@@ -157,6 +157,7 @@ TEST(LevelCompletedPanel, ANextAfterAFailedLoadRecordsNothingMore) {
     for (int f = 0; f < 4; ++f) p.w().step(kFrame);
     ASSERT_FALSE(p.popups->leaving());
     p.popups->OnNext();
+    EXPECT_EQ(p.carrier->ID, 2);
     EXPECT_EQ(p.pref("LevelID"), 2);
     EXPECT_EQ(p.pref("TotalLevels"), 1);
 }
