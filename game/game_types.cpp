@@ -79,6 +79,12 @@
 #include "game/menus/popup_script.hpp"
 #include "game/menus/selection_values.hpp"
 #include "game/menus/show_bar_val.hpp"
+#include "game/screens/challenges.hpp"
+#include "game/screens/coins_manager.hpp"
+#include "game/screens/game_play_popup_controller.hpp"
+#include "game/screens/level_completed.hpp"
+#include "game/screens/star_animation.hpp"
+#include "game/screens/victory_script.hpp"
 #include "game/state/level_id.hpp"
 #include "game/state/level_layout.hpp"
 #include "game/vehicles/cam_lerp.hpp"
@@ -182,6 +188,12 @@ void register_game_types() {
     r.add<gunSelection, engine::Behaviour>("gunSelection");
     r.add<gunValues, engine::Behaviour>("gunValues");
     r.add<lockUnlockGun, engine::Behaviour>("lockUnlockGun");
+    r.add<VictoryScript, engine::Behaviour>("VictoryScript");
+    r.add<staranimation, engine::Behaviour>("staranimation");
+    r.add<LevelCompleted, engine::Behaviour>("LevelCompleted");
+    r.add<gamePlayPopupController, engine::Behaviour>("gamePlayPopupController");
+    r.add<challenges, engine::Behaviour>("challenges");
+    r.add<CoinsManager, engine::Behaviour>("CoinsManager");
 }
 
 }  // namespace game

@@ -47,7 +47,8 @@ constexpr ButtonKey kButtonKeys[] = {
     {Key::Num5, "Attack5", "op:ShootCarBtn", "car rockets"},
     {Key::T, "Transform", "op:_changeToCar|op:_changeToRobot", "robot / car"},
     {Key::J, "Jump", nullptr, "jump"},
-    {Key::P, "Pause", "op:_pauseGame", "pause"},
+    // Resume first: while the pause popup shows, P leaves it.
+    {Key::P, "Pause", "op:_ResumeGame|op:_pauseGame", "pause / resume"},
     {Key::Return, "Submit", "op:OnSkip", "submit; starts the level from its briefing"},
     {Key::Escape, "Cancel", nullptr, "cancel / back"},
 };

@@ -321,6 +321,9 @@ private:
 
     bool time_out_taken_ = false;
     bool update_running_ = false;
+    // The level's outcome: the first of win and loss stands, so a car
+    // destroyed after the win shows no failure on the victory screens.
+    bool won_ = false, lost_ = false;
 };
 
 template <class T>

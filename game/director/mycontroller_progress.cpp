@@ -144,8 +144,11 @@ void mycontroller::deactivate_drones() {
 }
 
 void mycontroller::LevelCompleted() {
+    if (lost_) return;
     if (read_int(*this, keys::kCompleted) != 0) return;
     write_int(*this, keys::kCompleted, 1);
+    won_ = true;
+    timer = false;
     collect_and_hide_launchers();
     const Mode m = mode();
     // The open world sends no completion event: its prefix is empty.
@@ -189,6 +192,10 @@ engine::Sequence mycontroller::DoCompleteOpenWorld() {
 }
 
 void mycontroller::LevelFailed() {
+    if (won_ || lost_) return;
+    lost_ = true;
+    // The clock stops under the failure panel.
+    timer = false;
     collect_and_hide_launchers();
     const Mode m = mode();
     if (const std::string prefix = outcome_prefix(m); !prefix.empty())
@@ -219,6 +226,7 @@ void mycontroller::LevelFailed() {
 void mycontroller::_over() { invoke("_callOver", 1); }
 
 void mycontroller::_callOver() {
+    if (won_) return;
     set_active(_popup, true);
     set_active(_failed, true);
     world().set_time_scale(0);
