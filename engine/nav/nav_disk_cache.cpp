@@ -128,7 +128,8 @@ void NavDiskCache::reject(const std::filesystem::path& file, std::uint64_t key, 
 }
 
 bool NavDiskCache::load(std::uint64_t key, NavTileData& out) {
-    if (folder_.empty()) return false;
+    // Nothing is read from a folder that is not ours.
+    if (folder_.empty() || !ensure_folder()) return false;
     const std::filesystem::path file = file_for(key);
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
