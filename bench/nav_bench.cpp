@@ -16,7 +16,10 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -207,25 +210,34 @@ void BM_NavAgents_Baseline(benchmark::State& state) {
 BENCHMARK(BM_NavAgents_Baseline)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Arg 0: every tile built from scratch; 1: the tiles are in the tile cache
-// (the same scene loaded again).
+// (the same scene loaded again); 2: the tiles are only in the disk cache
+// (a later run of the same content: hashing, reading and linking).
 void BM_NavBake_City(benchmark::State& state) {
     register_nav_types();
     World world;
     build_city(world);
     auto& nav = world.system<NavSystem>();
-    const bool cached = state.range(0) != 0;
+    const int mode = static_cast<int>(state.range(0));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mechcity-bench-nav-" + std::to_string(::getpid()));
+    if (mode == 2) NavTileCache::shared().set_disk(std::make_shared<NavDiskCache>(folder));
     NavTileCache::shared().clear();
-    if (cached) nav.rebake_all();
+    if (mode != 0) nav.rebake_all();
     NavMeshStats s;
     for (auto _ : state) {
-        if (!cached) NavTileCache::shared().clear();
+        if (mode != 1) NavTileCache::shared().clear();
         nav.rebake_all();
         s = nav.stats();
+    }
+    if (mode == 2) {
+        if (NavTileCache::shared().disk()->counts().loaded < s.tiles) state.SkipWithError("tiles were not read back");
+        NavTileCache::shared().set_disk(nullptr);
+        std::filesystem::remove_all(folder);
     }
     state.counters["tiles"] = s.tiles;
     state.counters["polygons"] = s.polygons;
 }
-BENCHMARK(BM_NavBake_City)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_NavBake_City)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_NavPath_City(benchmark::State& state) {
     City city;

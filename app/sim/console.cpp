@@ -98,6 +98,7 @@ Console::Console(Options options, std::ostream& out) : options_(std::move(option
     world_->set_store(store_.get());
     engine::attach_services(*world_);
     world_->random().reseed(options_.seed);
+    if (options_.profile) world_->set_profiling(true);
     if (options_.verbose)
         world_->log().set_sink([this](const engine::LogLine& l) {
             out_ << "[" << engine::to_string(l.level) << "] " << l.text << "\n";
@@ -140,6 +141,7 @@ int Console::run(std::istream& in, const std::string& script_name) {
     }
     int status = run_block(lines, 0, lines.size()) ? 0 : 2;
     out_ << passed_ << " passed, " << failed_ << " failed\n";
+    if (options_.profile) out_ << world_->profile().report();
     if (status) return status;
     return failed_ ? 1 : 0;
 }
@@ -401,7 +403,7 @@ void Console::dump(const engine::GameObject& g, int depth) {
 int parse_args(int argc, char** argv, Options& options, std::string& script, std::ostream& err) {
     auto usage = [&] {
         err << "usage: mechcity-sim [--content DIR] [--store PATH] [--seed N] [--dt SECONDS] [--device-memory MB]\n"
-               "                   [--verbose] [--store-journal FILE] [SCRIPT|-]\n"
+               "                   [--verbose] [--profile] [--store-journal FILE] [SCRIPT|-]\n"
                "       mechcity-sim --store PATH --check-journal FILE\n";
         return 2;
     };
@@ -452,6 +454,8 @@ int parse_args(int argc, char** argv, Options& options, std::string& script, std
             options.device_memory = static_cast<int>(mb);
         } else if (a == "--verbose" || a == "-v") {
             options.verbose = true;
+        } else if (a == "--profile") {
+            options.profile = true;
         } else if (a == "--help" || a == "-h") {
             usage();
             return 0;

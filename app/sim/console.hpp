@@ -26,6 +26,7 @@ struct Options {
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;
     bool verbose = false;
+    bool profile = false;  // print the time per frame step at the end
     // Kill campaign: append every acknowledged store write to this file...
     std::filesystem::path store_journal;
     // ...or, instead of running a script, check the store against one.

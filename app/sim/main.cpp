@@ -1,8 +1,11 @@
 // mechcity-sim: the headless console. See app/sim/README.md.
 
+#include <memory>
+
 #include "app/sim/run.hpp"
 #include "engine/engine_types.hpp"
 #include "engine/kits/kits.hpp"
+#include "engine/nav/nav_tile_cache.hpp"
 #include "game/game_types.hpp"
 
 #ifndef MECHCITY_CONTENT_DIR
@@ -14,5 +17,8 @@ int main(int argc, char** argv) {
     engine::register_engine_types();
     engine::register_kit_types();
     game::register_game_types();
+    // Navigation tiles built by an earlier run are read back, not baked again.
+    engine::NavTileCache::shared().set_disk(
+        std::make_shared<engine::NavDiskCache>(engine::NavDiskCache::default_folder()));
     return sim::run_main(argc, argv, MECHCITY_CONTENT_DIR);
 }

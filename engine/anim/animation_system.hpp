@@ -15,6 +15,7 @@ class Animation;
 
 class AnimationSystem final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "animation"; }
     explicit AnimationSystem(World& world) : world_(world) {}
 
     void add(Animator& a);

@@ -23,6 +23,7 @@ class AudioSource;
 
 class AudioSystem final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "audio"; }
     explicit AudioSystem(World& world) : world_(world) {}
     ~AudioSystem() override;
 

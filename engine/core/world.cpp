@@ -285,8 +285,8 @@ void World::run_physics() {
         ++steps;
         time_.in_fixed_step = true;
         time_.delta = time_.fixed_delta;
-        run_tick(kFixed);
-        scheduler_.run_physics_waiters();
+        timed(prof_.fixed, [&] { run_tick(kFixed); });
+        timed(prof_.scheduler, [&] { scheduler_.run_physics_waiters(); });
         for_each_system([&](System& s) { s.physics_step(time_.fixed_delta); });
         time_.in_fixed_step = false;
         time_.delta = saved_delta;
@@ -301,36 +301,57 @@ void World::step(double frame_seconds) {
     time_.real_now += frame_seconds;
     ++time_.frame;
 
+    profile_.begin_frame(time_.frame);
     // 1. platform events
-    handover_->drain(time_.real_now);
-    input_.begin_frame();
+    timed(prof_.events, [&] {
+        handover_->drain(time_.real_now);
+        input_.begin_frame();
+    });
     for_each_system([&](System& s) { s.frame_begin(); });
     // 2. start
-    run_starts();
+    timed(prof_.start, [&] { run_starts(); });
     // 3. physics
     run_physics();
     // 4. update
-    run_tick(kUpdate);
+    timed(prof_.update, [&] { run_tick(kUpdate); });
     // 5. timed calls, then sequences
-    scheduler_.run_due_calls();
-    scheduler_.run_due_sequences();
+    timed(prof_.scheduler, [&] {
+        scheduler_.run_due_calls();
+        scheduler_.run_due_sequences();
+    });
     for_each_system([&](System& s) { s.after_update(); });
     // 6. late update
-    run_tick(kLate);
+    timed(prof_.late, [&] { run_tick(kLate); });
     // 7. loads and destruction
     finish_frame();
+    profile_.end_frame();
+}
+
+void World::set_profiling(bool on) {
+    profile_.set_enabled(on);
+    if (!on) return;
+    prof_.events = profile_.section("platform events");
+    prof_.start = profile_.section("behaviours: start");
+    prof_.fixed = profile_.section("behaviours: fixed_update");
+    prof_.update = profile_.section("behaviours: update");
+    prof_.late = profile_.section("behaviours: late_update");
+    prof_.scheduler = profile_.section("scheduler");
+    prof_.loads = profile_.section("scene loads");
+    prof_.destruction = profile_.section("destruction");
 }
 
 void World::finish_frame() {
     for_each_system([&](System& s) { s.frame_end(); });
-    advance_async_loads();
-    if (scene_change_pending_) {
-        scene_change_pending_ = false;
-        std::string err = load_scene_now(pending_scene_);
-        if (!err.empty()) log_error("Scene \"" + pending_scene_ + "\" could not be loaded: " + err);
-    }
-    scheduler_.run_load_waiters();
-    free_destroyed();
+    timed(prof_.loads, [&] {
+        advance_async_loads();
+        if (scene_change_pending_) {
+            scene_change_pending_ = false;
+            std::string err = load_scene_now(pending_scene_);
+            if (!err.empty()) log_error("Scene \"" + pending_scene_ + "\" could not be loaded: " + err);
+        }
+    });
+    timed(prof_.scheduler, [&] { scheduler_.run_load_waiters(); });
+    timed(prof_.destruction, [&] { free_destroyed(); });
 }
 
 // ---------------------------------------------------------------- destroying

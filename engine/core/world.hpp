@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/handover_queue.hpp"
 #include "engine/core/input.hpp"
@@ -51,6 +52,8 @@ public:
     virtual void component_destroyed(Component&) {}
     // Called when an object's active-in-hierarchy state changes.
     virtual void object_activation_changed(GameObject&) {}
+    // The frame profile's name for this system's share of the frame.
+    [[nodiscard]] virtual std::string_view profile_name() const { return "other systems"; }
 };
 
 // An asynchronous scene load in progress.
@@ -152,6 +155,9 @@ public:
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] Log& log() { return log_; }
     [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+    // Time per frame step, while enabled (see FrameProfile).
+    void set_profiling(bool on);
+    [[nodiscard]] const FrameProfile& profile() const { return profile_; }
     // Runs `fn` on the game thread at the start of the next frame; safe to
     // call from any thread.
     void post(std::function<void()> fn);
@@ -242,9 +248,30 @@ public:
 
 private:
     // By index: a hook may create a system (world.system<T>()) and grow the list.
+    // While profiling, each system's hook counts under the system's name.
     template <class F>
     void for_each_system(F&& f) {
-        for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+        if (!profile_.enabled()) {
+            for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+            return;
+        }
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            System& s = *systems_[i];
+            const auto t0 = FrameProfile::Clock::now();
+            f(s);
+            profile_.add(profile_.section(s.profile_name()), FrameProfile::Clock::now() - t0);
+        }
+    }
+    // Runs `f`, counting its time under `section` while profiling.
+    template <class F>
+    void timed(int section, F&& f) {
+        if (!profile_.enabled()) {
+            f();
+            return;
+        }
+        const auto t0 = FrameProfile::Clock::now();
+        f();
+        profile_.add(section, FrameProfile::Clock::now() - t0);
     }
     void run_tick(TickList list);
     void tick_add(Behaviour& b);
@@ -270,6 +297,11 @@ private:
     Log log_;
     Scheduler scheduler_;
     World* previous_current_ = nullptr;
+    FrameProfile profile_;
+    // The world's own sections, named when profiling is enabled.
+    struct ProfileSections {
+        int events = -1, start = -1, fixed = -1, update = -1, late = -1, scheduler = -1, loads = -1, destruction = -1;
+    } prof_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

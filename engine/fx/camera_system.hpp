@@ -11,6 +11,7 @@ class Camera;
 
 class CameraSystem final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "cameras"; }
     // Headless, the screen is the game's reference landscape resolution.
     static constexpr int kDefaultWidth = 1920;
     static constexpr int kDefaultHeight = 1080;

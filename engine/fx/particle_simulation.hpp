@@ -13,6 +13,7 @@ class ParticleEffect;
 
 class ParticleSimulation final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "effects"; }
     // Takes one draw from the world's random source to seed its own, so
     // effects never change the game's sequence of draws after that.
     explicit ParticleSimulation(World& world);

@@ -30,6 +30,7 @@ struct SceneLook {
 
 class RenderSettings final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "render settings"; }
     explicit RenderSettings(World& world) : world_(world) {}
 
     [[nodiscard]] World& world() const { return world_; }

@@ -101,17 +101,21 @@ void NavSystem::Impl::build_jobs(std::vector<TileJob>& jobs) {
     threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size() / 4));
     if (threads <= 1) {
         for (auto& j : jobs) run(j);
-        return;
+    } else {
+        // Tiles are independent; the results are added in tile order after,
+        // so the mesh is the same however the threads interleave.
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned i = 0; i < threads; ++i)
+            pool.emplace_back([&] {
+                for (std::size_t k = next++; k < jobs.size(); k = next++) run(jobs[k]);
+            });
+        for (auto& t : pool) t.join();
     }
-    // Tiles are independent; the results are added in tile order after,
-    // so the mesh is the same however the threads interleave.
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned i = 0; i < threads; ++i)
-        pool.emplace_back([&] {
-            for (std::size_t k = next++; k < jobs.size(); k = next++) run(jobs[k]);
-        });
-    for (auto& t : pool) t.join();
+    // The log is the frame thread's: what the disk cache noticed on the
+    // bake's threads is written now.
+    if (auto disk = cache.disk())
+        for (const std::string& note : disk->take_notes()) log_warning(note);
 }
 
 void NavSystem::Impl::add_tiles(std::vector<TileJob>& jobs) {

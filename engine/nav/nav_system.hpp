@@ -28,6 +28,7 @@ struct NavMeshStats {
 
 class NavSystem final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "navigation"; }
     explicit NavSystem(World& world);
     ~NavSystem() override;
     NavSystem(const NavSystem&) = delete;

@@ -58,16 +58,40 @@ std::uint64_t NavTileCache::key(const NavGeometry& geo, const NavTileInput& in, 
     return h.h;
 }
 
-bool NavTileCache::find(std::uint64_t key, NavTileData& out) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = tiles_.find(key);
-    if (it == tiles_.end()) return false;
-    out = it->second;
+bool NavTileCache::find(std::uint64_t key, NavTileData& out) {
+    std::shared_ptr<NavDiskCache> disk;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = tiles_.find(key);
+        if (it != tiles_.end()) {
+            out = it->second;
+            return true;
+        }
+        disk = disk_;
+    }
+    // Read outside the lock: the bake's threads load their tiles at once.
+    if (!disk || !disk->load(key, out)) return false;
+    remember(key, out);
     return true;
 }
 
 void NavTileCache::store(std::uint64_t key, const NavTileData& tile) {
     if (!tile.error.empty()) return;
+    if (std::shared_ptr<NavDiskCache> d = disk()) d->save(key, tile);
+    remember(key, tile);
+}
+
+void NavTileCache::set_disk(std::shared_ptr<NavDiskCache> disk) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    disk_ = std::move(disk);
+}
+
+std::shared_ptr<NavDiskCache> NavTileCache::disk() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return disk_;
+}
+
+void NavTileCache::remember(std::uint64_t key, const NavTileData& tile) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (tile.bytes.size() > capacity_) return;
     auto [it, added] = tiles_.try_emplace(key, tile);

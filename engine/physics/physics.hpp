@@ -43,6 +43,7 @@ struct RayHit {
 
 class Physics final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "physics"; }
     explicit Physics(World& world);
     ~Physics() override;
     Physics(const Physics&) = delete;

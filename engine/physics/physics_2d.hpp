@@ -20,6 +20,7 @@ class RigidBody2D;
 
 class Physics2D final : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "physics 2D"; }
     explicit Physics2D(World& world);
     ~Physics2D() override;
     Physics2D(const Physics2D&) = delete;

@@ -18,6 +18,7 @@ class Selectable;
 
 class UiSystem : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "UI"; }
     explicit UiSystem(World& world) : world_(world) {}
 
     [[nodiscard]] World& world() const { return world_; }

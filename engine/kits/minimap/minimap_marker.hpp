@@ -37,6 +37,7 @@ public:
 // world so the map never walks the whole scene to find them.
 class MiniMapMarkers : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "minimap"; }
     explicit MiniMapMarkers(World&) {}
     [[nodiscard]] std::vector<MiniMapMarker*> live() const;
 

@@ -60,6 +60,7 @@ private:
 
 class TouchInput : public System {
 public:
+    [[nodiscard]] std::string_view profile_name() const override { return "touch input"; }
     explicit TouchInput(World& world) : world_(world) {}
 
     // Whether something took the press (a control, or an interactable UI target).

@@ -1,0 +1,62 @@
+#pragma once
+// Where a frame's time goes: the world times each of its frame steps (each
+// system's hooks by the system's name, behaviours by moment, the scheduler,
+// loads and destruction) with the steady clock, and this adds them up per
+// section and keeps the slowest frames with their own breakdown. Off unless
+// enabled; while off a step pays one test per section.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FrameProfile {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t kSlowestKept = 5;
+
+    struct Section {
+        std::string name;
+        std::int64_t total_ns = 0;
+        std::int64_t max_ns = 0;  // in one frame
+    };
+    struct Frame {
+        std::int64_t frame = 0;
+        std::int64_t total_ns = 0;               // the whole step, untimed parts included
+        std::vector<std::int64_t> section_ns;    // by section index
+    };
+
+    // Enabling starts afresh; disabling keeps what was measured.
+    void set_enabled(bool on);
+    [[nodiscard]] bool enabled() const { return enabled_; }
+
+    // The index of the section of this name, added on first use.
+    int section(std::string_view name);
+    void begin_frame(std::int64_t frame);
+    void add(int section, Clock::duration d);
+    void end_frame();
+
+    [[nodiscard]] const std::vector<Section>& sections() const { return sections_; }
+    [[nodiscard]] std::int64_t frames() const { return frames_; }
+    [[nodiscard]] std::int64_t total_ns() const { return total_ns_; }
+    // Slowest first.
+    [[nodiscard]] const std::vector<Frame>& slowest() const { return slowest_; }
+
+    // A table of the sections by mean time per frame, then the slowest
+    // frames with the sections that took most of each.
+    [[nodiscard]] std::string report() const;
+
+private:
+    bool enabled_ = false;
+    bool in_frame_ = false;
+    std::vector<Section> sections_;
+    Frame current_;
+    Clock::time_point frame_start_{};
+    std::int64_t frames_ = 0;
+    std::int64_t total_ns_ = 0;
+    std::vector<Frame> slowest_;
+};
+
+}  // namespace engine
