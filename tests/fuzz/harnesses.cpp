@@ -19,6 +19,7 @@
 #include "engine/store/store_journal.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
 #include "tools/gen_gameplay/csv.hpp"
+#include "tools/gen_gameplay/texts.hpp"
 
 namespace fuzz {
 
@@ -159,6 +160,15 @@ void fuzz_csv(std::string_view data) {
     }
 }
 
+void fuzz_texts(std::string_view data) {
+    try {
+        const auto texts = gen::Texts::parse(std::string(data), "texts.json");
+        texts.expect_all_used();  // every key unread here: refused, naming it
+    } catch (const gen::csv::Error& e) {
+        expect_named(e.what(), "texts.json");
+    }
+}
+
 void fuzz_console_script(std::string_view data) {
     // One console for every input: each opens a store and loads the content,
     // far slower than what is under test. Only reading is fuzzed (splitting
@@ -206,6 +216,7 @@ const std::vector<Harness>& harnesses() {
         {"generated_sound", fuzz_generated_sound},
         {"build_config", fuzz_build_config},
         {"csv", fuzz_csv},
+        {"texts", fuzz_texts},
         {"console_script", fuzz_console_script},
         {"store_journal", fuzz_store_journal},
     };

@@ -22,6 +22,7 @@ void fuzz_animation(std::string_view data);
 void fuzz_generated_sound(std::string_view data);
 void fuzz_build_config(std::string_view data);
 void fuzz_csv(std::string_view data);
+void fuzz_texts(std::string_view data);  // the designer's texts (briefings, HUD)
 void fuzz_console_script(std::string_view data);
 void fuzz_store_journal(std::string_view data);
 
