@@ -2,6 +2,7 @@
 // path, time, scene) followed by .NAME members and [N] entries.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "app/sim/console.hpp"
 #include "engine/anim/animator.hpp"
@@ -219,7 +220,12 @@ bool Console::eval_root(const std::string& expr, std::size_t& pos, Place& out, s
             err = root + "#: expected a number";
             return false;
         }
-        std::size_t n = std::stoul(expr.substr(b, pos - b));
+        // More digits than a size holds name no live object either; stoul would throw past the script error.
+        std::size_t n = 0;
+        if (std::from_chars(expr.data() + b, expr.data() + pos, n).ec != std::errc()) {
+            err = root + "#" + expr.substr(b, pos - b) + ": no such index";
+            return false;
+        }
         auto all = world_->find_objects_of_type(*type, true);
         std::sort(all.begin(), all.end(), [](auto* a, auto* c) { return a->instance_id() < c->instance_id(); });
         if (n >= all.size()) {

@@ -57,7 +57,10 @@ bool parse_material(const std::string& file, const std::string& text, MaterialDe
     }
     MaterialDesc d;
     float v[4];
-    for (auto& [key, val] : j.items()) {
+    for (auto& item : j.items()) {
+        // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those.
+        const std::string& key = item.key();
+        const auto& val = item.value();
         auto expected = [&](const std::string& what) { return fail(key, "expected " + what + ", got " + json_kind(val)); };
         if (key == "shader") {
             if (!val.is_string()) return expected("a shader name");

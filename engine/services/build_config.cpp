@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/json_read.hpp"
+
 namespace engine {
 
 std::string BuildConfig::unit(const std::string& name) const {
@@ -79,11 +81,8 @@ AdKindBehaviour read_kind(const Reader& r, const json& j, const std::string& pat
 BuildConfig parse_build_config(const std::string& text, const std::string& file_name) {
     Reader r{file_name};
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ConfigError(file_name + ": not valid JSON: " + e.what());
-    }
+    std::string error;
+    if (!json_read::parse(file_name, text, j, error)) throw ConfigError(error);
     if (!j.is_object()) r.fail("(top)", "expected an object");
     BuildConfig c;
     c.app_id = r.string(j, "app_id", "");

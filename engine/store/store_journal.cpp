@@ -120,6 +120,11 @@ std::optional<StoreJournal::Contents> StoreJournal::read(const std::filesystem::
         return std::nullopt;
     }
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return parse(all, file.string(), error);
+}
+
+std::optional<StoreJournal::Contents> StoreJournal::parse(const std::string& all, const std::string& file,
+                                                          std::string& error) {
     Contents c;
     std::size_t start = 0;
     while (start < all.size()) {
@@ -132,7 +137,7 @@ std::optional<StoreJournal::Contents> StoreJournal::read(const std::filesystem::
         start = nl + 1;
         ++c.lines;
         const auto bad = [&](const char* why) {
-            error = file.string() + ":" + std::to_string(c.lines) + ": " + why;
+            error = file + ":" + std::to_string(c.lines) + ": " + why;
             return std::nullopt;
         };
         const auto parts = split_tabs(line);

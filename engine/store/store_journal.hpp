@@ -34,6 +34,8 @@ public:
     // Reads a journal. A malformed line (not a torn last one) is an error,
     // returned with its line number.
     static std::optional<Contents> read(const std::filesystem::path& file, std::string& error);
+    // The same from a journal's text; `file` names it in errors.
+    static std::optional<Contents> parse(const std::string& text, const std::string& file, std::string& error);
 
     // What of the journal the store does not hold: one text per key whose
     // stored value differs from its last acknowledged one.

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"IndexPastEnd", "load Rules\nprint \"/Canvas/Go\".Button.on_click[3]\n", 2, "is past the end"},
         ScriptCase{"BadLoad", "load Nowhere\n", 2, "error: load: "},
         ScriptCase{"BadIndex", "load #9\n", 2, "no scene at build index 9"},
+        // More digits than a size holds: a script error, not an exception out of the console.
+        ScriptCase{"HugeBehaviourIndex", "load Rules\nprint Probe#99999999999999999999999.label\n", 2,
+                   "case.sim:2: error: Probe#99999999999999999999999: no such index"},
         ScriptCase{"CommentsAndBlankLines", "# a comment\n\nload Rules # trailing\nexpect Probe#0.label \"keeper\"\n",
                    0, "1 passed"},
         ScriptCase{"NullReference", "load Rules\ncall \"/Shooter\".Probe DestroyOther 0\nframes 1\n"

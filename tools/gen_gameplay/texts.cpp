@@ -19,7 +19,7 @@ Texts Texts::parse(const std::string& text, const std::string& file) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a parse error, or a number no double holds
         throw csv::Error(file + ": not valid JSON (" + e.what() + ")");
     }
     if (!doc.is_object()) throw csv::Error(file + ": expected an object of texts keyed by name");

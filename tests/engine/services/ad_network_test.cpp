@@ -208,7 +208,9 @@ TEST(BuildConfig, AWrongFieldIsReportedWithTheFileAndTheField) {
          "cfg.json: ad_network.kinds.rewarded.latency: expected 0 <= MIN <= MAX"},
         {R"({"app_id": 3})", "cfg.json: app_id: expected a text"},
         {"{" + base + R"(, "ad_units": {"banner": 1}})", "cfg.json: ad_units.banner: expected a text"},
-        {"{not json", "cfg.json: not valid JSON"},
+        {"{not json", "cfg.json: malformed JSON"},
+        // A number no double holds is the JSON reader's out-of-range error, not a parse error.
+        {R"({"app_id": 1e309})", "cfg.json: malformed JSON"},
     };
     for (const auto& c : cases) {
         try {
