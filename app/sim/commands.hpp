@@ -4,10 +4,13 @@
 // its entry; run_line checks the word count against the entry and prints its
 // usage when it is wrong.
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <span>
 #include <string_view>
 
 #include "app/sim/console.hpp"
+#include "engine/store/settings_store.hpp"
 
 namespace sim {
 
@@ -25,6 +28,17 @@ struct Command {
 [[nodiscard]] std::span<const Command> commands();
 // The entry of that name, or nullptr.
 [[nodiscard]] const Command* find_command(std::string_view name);
+
+// The KIND KEY VALUE of `pref` and `expect-pref`, read and checked alike
+// (commands_game.cpp): a script error names a value of the wrong kind.
+struct PrefArg {
+    engine::SettingsStore::Kind kind;
+    std::string key;
+    std::int64_t whole = 0;  // int
+    double number = 0;       // float
+    std::string text;        // string
+};
+PrefArg pref_arg(Console&, const Line&);
 
 // --- the handlers, by topic
 

@@ -44,26 +44,25 @@ void cmd_expect_same(Console& con, const Line& line) {
 }
 
 void cmd_expect_pref(Console& con, const Line& line) {
-    const auto& t = line.words;
-    const std::string& kind = t[1];
-    std::string key = unquote(t[2]);
-    Value v;
-    bool ok = con.parse_literal(t[3], v);
-    engine::SettingsStore& store = con.store();
-    if (kind == "int") {
-        if (!ok || v.kind() != Value::Kind::Int) Console::fail("\"" + t[3] + "\" is not an int");
-        int got = store.get_int(key);
-        con.check(got == v.as_int(), t[3], std::to_string(got));
-    } else if (kind == "float") {
-        if (!ok || !v.is_number()) Console::fail("\"" + t[3] + "\" is not a number");
-        float got = store.get_float(key);
-        con.check(std::fabs(got - v.as_number()) <= 1e-4, t[3], Value(got).to_text());
-    } else if (kind == "string") {
-        std::string s = unquote(t[3]);
-        std::string got = store.get_string(key);
-        con.check(got == s, "\"" + s + "\"", "\"" + got + "\"");
-    } else {
-        Console::fail("say int, float or string, not \"" + kind + "\"");
+    const PrefArg a = pref_arg(con, line);
+    const std::string& written = line.words[3];
+    const engine::SettingsStore& store = con.store();
+    switch (a.kind) {
+        case engine::SettingsStore::Kind::Int: {
+            const int got = store.get_int(a.key);
+            con.check(got == a.whole, written, std::to_string(got));
+            break;
+        }
+        case engine::SettingsStore::Kind::Float: {
+            const float got = store.get_float(a.key);
+            con.check(std::fabs(got - a.number) <= 1e-4, written, Value(got).to_text());
+            break;
+        }
+        case engine::SettingsStore::Kind::String: {
+            const std::string got = store.get_string(a.key);
+            con.check(got == a.text, "\"" + a.text + "\"", "\"" + got + "\"");
+            break;
+        }
     }
 }
 

@@ -123,23 +123,35 @@ void cmd_dump(Console& con, const Line& line) {
 
 void cmd_echo(Console& con, const Line& line) { con.out() << unquote(line.rest) << "\n"; }
 
-void cmd_pref(Console& con, const Line& line) {
+PrefArg pref_arg(Console& con, const Line& line) {
     const auto& t = line.words;
     const std::string& kind = t[1];
-    std::string key = unquote(t[2]);
+    PrefArg a{engine::SettingsStore::Kind::Int, unquote(t[2])};
     Value v;
-    bool ok = con.parse_literal(t[3], v);
-    engine::SettingsStore& store = con.store();
+    const bool ok = con.parse_literal(t[3], v);
     if (kind == "int") {
         if (!ok || v.kind() != Value::Kind::Int) Console::fail("\"" + t[3] + "\" is not an int");
-        store.set_int(key, static_cast<std::int32_t>(v.as_int()));
+        a.whole = v.as_int();
     } else if (kind == "float") {
         if (!ok || !v.is_number()) Console::fail("\"" + t[3] + "\" is not a number");
-        store.set_float(key, static_cast<float>(v.as_number()));
+        a.kind = engine::SettingsStore::Kind::Float;
+        a.number = v.as_number();
     } else if (kind == "string") {
-        store.set_string(key, unquote(t[3]));
+        a.kind = engine::SettingsStore::Kind::String;
+        a.text = unquote(t[3]);
     } else {
         Console::fail("say int, float or string, not \"" + kind + "\"");
+    }
+    return a;
+}
+
+void cmd_pref(Console& con, const Line& line) {
+    const PrefArg a = pref_arg(con, line);
+    engine::SettingsStore& store = con.store();
+    switch (a.kind) {
+        case engine::SettingsStore::Kind::Int: store.set_int(a.key, static_cast<std::int32_t>(a.whole)); break;
+        case engine::SettingsStore::Kind::Float: store.set_float(a.key, static_cast<float>(a.number)); break;
+        case engine::SettingsStore::Kind::String: store.set_string(a.key, a.text); break;
     }
 }
 

@@ -187,7 +187,9 @@ TEST(RobotShopEntry, ItsLookFollowsItsSavedOwnershipWrittenFirstFromItsStartingV
         EXPECT_EQ(v->unlocked, c.owned);
         EXPECT_EQ(l.owned(), c.owned);
         EXPECT_EQ(l.locked_look(), !c.owned);
-        if (c.owned) EXPECT_TRUE(l.select->get_component<Button>()->interactable);
+        if (c.owned) {
+            EXPECT_TRUE(l.select->get_component<Button>()->interactable);
+        }
     }
 }
 

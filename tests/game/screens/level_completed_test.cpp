@@ -79,8 +79,12 @@ TEST(LevelCompletedPanel, PaysAtOnceAndCountsTheFigureUp) {
             anim_shown |= p.coin_anim->active_self();
         }
         for (const auto& s : seen)
-            if (s != std::to_string(c.coins)) EXPECT_EQ(std::stoi(s) % (c.step ? c.step : 1), 0) << s;
-        if (c.step == 0) EXPECT_EQ(seen.count("0"), 1u);
+            if (s != std::to_string(c.coins)) {
+                EXPECT_EQ(std::stoi(s) % (c.step ? c.step : 1), 0) << s;
+            }
+        if (c.step == 0) {
+            EXPECT_EQ(seen.count("0"), 1u);
+        }
         EXPECT_TRUE(anim_shown);
         p.run_real(c.coins * 0.01 + 0.5);
         EXPECT_EQ(p.reward->text, std::to_string(c.coins));

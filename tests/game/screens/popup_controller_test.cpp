@@ -113,7 +113,9 @@ TEST(GamePlayPopups, TheOpenWorldRecordsItsMission) {
         else
             p.popups->GoHomeOnMC();
         EXPECT_EQ(p.pref("LevelOpenWorldID3"), 1);
-        if (next) EXPECT_EQ(p.carrier->ID, 3);
+        if (next) {
+            EXPECT_EQ(p.carrier->ID, 3);
+        }
         p.finish_load();
         EXPECT_EQ(p.w().active_scene(), next ? "_gamePlay" : "_mainPage");
     }
@@ -165,7 +167,9 @@ TEST(GamePlayPopups, RestartKeepsTheSelectionHomeDropsIt) {
         p.finish_load();
         EXPECT_EQ(p.w().active_scene(), home ? "_mainPage" : "_gamePlay");
         EXPECT_EQ(static_cast<bool>(game::LevelID::instance), !home);
-        if (!home) EXPECT_EQ(game::LevelID::instance->ID, 4);
+        if (!home) {
+            EXPECT_EQ(game::LevelID::instance->ID, 4);
+        }
         EXPECT_EQ(p.pref("Level2ID"), 0) << "leaving a failed level records nothing";
     }
 }
