@@ -1,0 +1,618 @@
+// The robot shop and the gun shop panels (see menu_shops.hpp).
+#include "tools/gen_gameplay/menu_shops.hpp"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "tools/gen_gameplay/robot_models.hpp"
+#include "tools/gen_gameplay/ui.hpp"
+
+namespace gen {
+
+namespace {
+
+using ui::at;
+using ui::fill;
+
+const C4 kGold{1, 0.84, 0.25, 1};
+const C4 kBuy{0.2, 0.72, 0.3, 1};
+const C4 kSelect{0.12, 0.55, 0.95, 1};
+const C4 kCancel{0.78, 0.22, 0.2, 1};
+const C4 kArrow{0.98, 0.7, 0.15, 1};
+const C4 kStatColors[] = {{0.3, 0.85, 0.35, 1}, {0.25, 0.7, 1, 1}, {1, 0.35, 0.3, 1}, {1, 0.75, 0.2, 1}};
+const char* const kStatKeys[] = {"health", "power", "damage", "strength"};
+
+// Where the two stages stand: far outside the menu's scenery, so only their
+// own cameras see them.
+constexpr V3 kRobotStage{4000, 0, 4000};
+constexpr V3 kGunStage{4100, 0, 4000};
+
+// The stand picture's place on both panels: left of the stats card.
+constexpr double kStandX = -290;
+constexpr double kStatsX = -290;  // from the right edge
+
+V3 plus(V3 a, V3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+
+double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// Distance from a point to the edge of a rounded rectangle filling the unit
+// square (negative inside), for the card and button sprites.
+double rounded_edge(double x, double y, double w, double h, double r) {
+    const double px = std::fabs(x * w - w / 2) - (w / 2 - r), py = std::fabs(y * h - h / 2) - (h / 2 - r);
+    const double ox = std::max(px, 0.0), oy = std::max(py, 0.0);
+    return std::hypot(ox, oy) + std::min(std::max(px, py), 0.0) - r;
+}
+
+struct Sprites {
+    std::string card, frame, pill, button, backdrop, arrow_left, arrow_right, coin, gem, lock;
+};
+
+Sprites sprites(Assets& assets) {
+    Sprites s;
+    // A framed card: a light rim round a dark glassy middle, lighter at the top.
+    s.card = assets.sliced_sprite("ShopCard", 64, 64, 20, [](double x, double y) -> C4 {
+        const double d = rounded_edge(x, y, 64, 64, 18);
+        if (d > 0) return {0, 0, 0, 0};
+        if (d > -3) return {0.55, 0.8, 1, 1};
+        if (d > -5) return {0.1, 0.2, 0.35, 1};
+        const double shade = 0.16 - 0.08 * y;
+        return {0.05 + shade * 0.3, 0.08 + shade * 0.5, 0.16 + shade, 0.94};
+    });
+    // The highlight round a picked gun: the rim alone.
+    s.frame = assets.sliced_sprite("ShopFrame", 64, 64, 20, [](double x, double y) -> C4 {
+        const double d = rounded_edge(x, y, 64, 64, 18);
+        if (d > 0 || d < -6) return {0, 0, 0, 0};
+        return {1, 0.85, 0.3, 1};
+    });
+    // Balances and price tags: round-ended, tinted by their image's colour.
+    s.pill = assets.sliced_sprite("ShopPill", 64, 64, 28, [](double x, double y) -> C4 {
+        const double d = rounded_edge(x, y, 64, 64, 30);
+        if (d > 0) return {0, 0, 0, 0};
+        if (d > -3) return {1, 1, 1, 0.55};
+        return {0.04, 0.05, 0.09, 0.85};
+    });
+    // Buttons: white, with a bright top and a dark lip, so a tint colours them.
+    s.button = assets.sliced_sprite("ShopButton", 64, 64, 22, [](double x, double y) -> C4 {
+        const double d = rounded_edge(x, y, 64, 64, 20);
+        if (d > 0) return {0, 0, 0, 0};
+        if (y > 0.82) return {0.55, 0.55, 0.55, 1};
+        if (d > -2.5) return {1, 1, 1, 1};
+        const double shade = 1 - 0.25 * y;
+        return {shade, shade, shade, 1};
+    });
+    s.backdrop = assets.sprite("ShopBackdrop", 8, 64, [](double, double y) -> C4 {
+        return {0.03 + 0.05 * y, 0.05 + 0.06 * y, 0.12 + 0.08 * (1 - std::fabs(y - 0.5) * 2), 1};
+    });
+    for (int side : {-1, 1}) {
+        std::string& name = side < 0 ? s.arrow_left : s.arrow_right;
+        name = assets.sprite(side < 0 ? "ShopArrowLeft" : "ShopArrowRight", 64, 64, [side](double x, double y) -> C4 {
+            const double r = std::hypot(x - 0.5, y - 0.5);
+            if (r > 0.48) return {0, 0, 0, 0};
+            if (r > 0.43) return {1, 1, 1, 1};
+            // A chevron pointing the arrow's way.
+            const double u = side < 0 ? 1 - x : x;
+            const double arm = std::fabs(u - 0.38 - (0.22 - std::fabs(y - 0.5)));
+            if (u > 0.3 && u < 0.66 && std::fabs(y - 0.5) < 0.24 && arm < 0.07) return {1, 1, 1, 1};
+            const double shade = 1 - 0.3 * y;
+            return {shade, shade, shade, 1};
+        });
+    }
+    s.coin = assets.sprite("ShopCoin", 64, 64, [](double x, double y) -> C4 {
+        const double r = std::hypot(x - 0.5, y - 0.5);
+        if (r > 0.47) return {0, 0, 0, 0};
+        if (r > 0.4) return {0.85, 0.55, 0.1, 1};
+        // A star stamped in the middle.
+        const double a = std::atan2(y - 0.5, x - 0.5);
+        const double star = 0.17 + 0.09 * std::cos(5 * a);
+        if (r < star) return {1, 0.95, 0.6, 1};
+        const double shade = 1 - 0.3 * y;
+        return {1 * shade, 0.8 * shade, 0.2 * shade, 1};
+    });
+    s.gem = assets.sprite("ShopGem", 64, 64, [](double x, double y) -> C4 {
+        // A cut stone: a flat crown over a pointed pavilion.
+        const double dx = std::fabs(x - 0.5);
+        const bool crown = y > 0.18 && y < 0.4 && dx < 0.2 + (y - 0.18) * 1.2;
+        const bool pavilion = y >= 0.4 && y < 0.9 && dx < 0.46 * (0.9 - y) / 0.5;
+        if (!crown && !pavilion) return {0, 0, 0, 0};
+        const double facet = (x < 0.5) == (y < 0.4) ? 1 : 0.75;
+        return {0.35 * facet, 0.85 * facet, 1 * facet, 1};
+    });
+    s.lock = assets.sprite("ShopLock", 64, 64, [](double x, double y) -> C4 {
+        const bool body = x > 0.2 && x < 0.8 && y > 0.45 && y < 0.92;
+        const double r = std::hypot(x - 0.5, y - 0.45);
+        const bool shackle = y < 0.45 && r > 0.15 && r < 0.25;
+        const bool hole = std::hypot(x - 0.5, y - 0.64) < 0.06 || (std::fabs(x - 0.5) < 0.025 && y > 0.64 && y < 0.8);
+        if (hole) return {0.2, 0.15, 0.05, 1};
+        if (body) return {1, 0.8, 0.2, 1};
+        if (shackle) return {0.85, 0.85, 0.9, 1};
+        return {0, 0, 0, 0};
+    });
+    return s;
+}
+
+Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
+             double thickness = 1) {
+    Node& n = ui::element(parent, name, r);
+    json f{{"sprite", sprite}, {"image_type", 1}};
+    if (tint != C4{1, 1, 1, 1}) f["color"] = col(tint);
+    if (thickness != 1) f["pixels_per_unit_multiplier"] = number(thickness);
+    n.add("Image", std::move(f));
+    return n;
+}
+
+Node& button(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
+             const std::string& caption, json on_click, double caption_size = 44) {
+    Node& n = sliced(parent, name, r, sprite, tint);
+    n.add("Button", json{{"on_click", std::move(on_click)}});
+    if (!caption.empty()) ui::text(n, "Label", fill(8), caption, caption_size);
+    return n;
+}
+
+// A balance or a price: a pill with an icon and a number.
+Node& tag(Node& parent, const std::string& name, const ui::Rect& r, const Sprites& s, const std::string& icon,
+          const std::string& value, double size, Node** value_node = nullptr) {
+    Node& n = sliced(parent, name, r, s.pill, {1, 1, 1, 1});
+    const double h = r.size[1];
+    ui::image(n, "Icon", at({0, 0.5}, {h * 0.55, 0}, {h * 0.8, h * 0.8}), {1, 1, 1, 1}, icon);
+    Node& v = ui::text(n, "Value", ui::Rect{{0, 0}, {1, 1}, {0.5, 0.5}, {h * 0.45, 0}, {-h * 1.3, -8}}, value, size,
+                       kGold, ui::MiddleCenter);
+    if (value_node) *value_node = &v;
+    return n;
+}
+
+json click_ref(const ShopLinks& l) { return ref(l.click); }
+
+// The panel's frame: backdrop, back button, title and the two balances on a
+// counter of their own (`coinValue`: the coins in its text, the gems in
+// `DiamondText`).
+struct Frame {
+    Node* coins = nullptr;  // carries the coinValue
+};
+
+Frame frame(Node& panel, const Sprites& s, const std::string& title, const std::string& back_label, json back) {
+    Frame f;
+    ui::image(panel, "Backdrop", fill(), {1, 1, 1, 1}, s.backdrop);
+    ui::image(panel, "TopBar", ui::Rect{{0, 1}, {1, 1}, {0.5, 1}, {0, 0}, {0, 130}}, {0.02, 0.03, 0.07, 0.85});
+    button(panel, "Back", at({0, 1}, {130, -65}, {200, 92}), s.button, kCancel, back_label, std::move(back), 40);
+    ui::text(panel, "Title", at({0.5, 1}, {0, -65}, {900, 100}), title, 64, kGold);
+    Node* coin_value = nullptr;
+    Node* gem_value = nullptr;
+    tag(panel, "Coins", at({1, 1}, {-480, -65}, {300, 84}), s, s.coin, "0", 44, &coin_value);
+    tag(panel, "Gems", at({1, 1}, {-160, -65}, {260, 84}), s, s.gem, "0", 44, &gem_value);
+    coin_value->add("coinValue", json{{"DiamondText", ref(*gem_value)}});
+    f.coins = coin_value;
+    return f;
+}
+
+// The stand picture, framed, showing what the stage camera sees.
+void stand_view(Node& panel, const Sprites& s, const std::string& texture, double y, V2 size) {
+    Node& card = sliced(panel, "StandFrame", at({0.5, 0.5}, {kStandX, y}, {size[0] + 24, size[1] + 24}), s.card,
+                        {1, 1, 1, 1});
+    ui::element(card, "View", fill(12)).add("RawImage", json{{"texture_name", texture}});
+}
+
+// The four stat bars with their labels in the stats card; returns the sliders.
+std::vector<Node*> stat_bars(Node& card, const Texts& texts, double top) {
+    std::vector<Node*> bars;
+    const auto& labels = texts.list("stat_names");
+    if (labels.size() != 4) throw csv::Error(texts.file() + ", key \"stat_names\": expected 4 texts, one a stat bar");
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double y = top - 78 * static_cast<double>(k);
+        ui::text(card, std::string("Label") + kStatKeys[k], at({0.5, 0.5}, {0, y + 24}, {440, 34}), labels[k], 26,
+                 {0.8, 0.88, 1, 1}, ui::MiddleLeft);
+        bars.push_back(&ui::slider(card, std::string("Bar") + kStatKeys[k], at({0.5, 0.5}, {0, y - 8}, {440, 26}), 100,
+                                   0, kStatColors[k]));
+    }
+    return bars;
+}
+
+// The stage: a floor, a wall of light strips behind, spot and rim lights, and
+// the camera drawing into `texture`.
+void stage(Node& panel, const std::string& name, V3 pos, V3 camera, V3 camera_euler, double fov,
+           const std::string& texture, Assets& assets) {
+    Node& st = panel.child(name).at(pos);
+    {
+        MeshParts p;
+        p.add("cylinder", {0, -0.3, 0}, {30, 0.5, 30}, 0);
+        p.add("box", {0, 6, 9}, {40, 16, 0.5}, 1);
+        for (int k = -3; k <= 3; ++k) p.add("box", {k * 4.0, 6, 8.7}, {0.25, 14, 0.1}, 2);
+        p.add("box", {0, 0.6, 8.7}, {40, 0.2, 0.1}, 2);
+        p.put_on(st.child("Set"), json::array({assets.material("ShopFloor", {0.12, 0.13, 0.17, 1}),
+                                               assets.material("ShopWall", {0.07, 0.09, 0.16, 1}),
+                                               assets.material("ShopStrip", {0.2, 0.55, 1, 1}, "unlit")}));
+    }
+    st.child("KeyLight").at({-4, 8, -6}).rot({45, 30, 0}).add(
+        "Light", json{{"type", "spot"}, {"color", col({1, 0.96, 0.9, 1})}, {"intensity", 2.2}, {"range", 30}, {"spot_angle", 60}});
+    st.child("RimLight").at({3, 6, 5}).add(
+        "Light", json{{"type", "point"}, {"color", col({0.4, 0.7, 1, 1})}, {"intensity", 1.6}, {"range", 14}});
+    st.child("FillLight").at({6, 3, -6}).add(
+        "Light", json{{"type", "point"}, {"color", col({1, 0.7, 0.45, 1})}, {"intensity", 0.8}, {"range", 16}});
+    st.child("StandCamera").at(camera).rot(camera_euler).add(
+        "Camera", json{{"field_of_view", number(fov)},
+                       {"near_clip", 0.3},
+                       {"far_clip", 60},
+                       {"clear_flags", "solid_color"},
+                       {"background_color", col({0.04, 0.06, 0.12, 1})},
+                       {"depth", -1},
+                       {"target_texture", texture}});
+}
+
+// A turning stand at `pos` (world) under `entry`: a lit disc with marks that
+// show it turning, and whatever `fill_in` puts on it. The disc keeps turning
+// while its entry is out; the entry resumes it when shown.
+Node& turntable(Node& entry, V3 pos, double radius, Assets& assets) {
+    Node& t = entry.child("Turntable").at(pos);
+    MeshParts p;
+    p.add("cylinder", {0, 0.12, 0}, {radius * 2, 0.24, radius * 2}, 0);
+    p.add("cylinder", {0, 0.05, 0}, {radius * 2 + 0.3, 0.1, radius * 2 + 0.3}, 1);
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * 3.14159265358979 / 3;
+        p.add("box", {std::cos(a) * radius * 0.8, 0.245, std::sin(a) * radius * 0.8}, {0.5, 0.02, 0.12}, 1,
+              {0, -k * 60.0, 0});
+    }
+    p.put_on(t.child("Disc"), json::array({assets.material("ShopDisc", {0.2, 0.22, 0.28, 1}),
+                                           assets.material("ShopGlow", {0.35, 0.85, 1, 1}, "unlit")}));
+    // RotateBy (kind 2), looping (loop 1): a full turn every 12 s.
+    t.add("Tween", json{{"kind", 2}, {"amount", vec(V3{0, 360, 0})}, {"duration", 12}, {"loop", 1}});
+    return t;
+}
+
+// A gun along +z, its grip at the origin, from a few primitives.
+void gun_model(Node& root, const ShopGun& g, Assets& assets) {
+    MeshParts p;
+    const V3 along{90, 0, 0};  // a cylinder lying along z
+    if (g.model == "pistol") {
+        p.add("box", {0, 0.1, 0.18}, {0.12, 0.14, 0.5}, 0);
+        p.add("box", {0, -0.08, 0.02}, {0.1, 0.26, 0.12}, 1, {-15, 0, 0});
+        p.add("cylinder", {0, 0.12, 0.46}, {0.06, 0.1, 0.06}, 1, along);
+    } else if (g.model == "rifle") {
+        p.add("box", {0, 0.1, 0.3}, {0.12, 0.16, 0.9}, 0);
+        p.add("box", {0, 0.05, -0.3}, {0.1, 0.2, 0.4}, 1);
+        p.add("cylinder", {0, 0.12, 1.0}, {0.06, 0.5, 0.06}, 1, along);
+        p.add("cylinder", {0, 0.25, 0.3}, {0.08, 0.3, 0.08}, 2, along);
+        p.add("box", {0, -0.1, 0.35}, {0.08, 0.22, 0.1}, 1);
+    } else if (g.model == "shotgun") {
+        p.add("box", {0, 0.08, 0.2}, {0.16, 0.18, 0.6}, 0);
+        p.add("cylinder", {-0.045, 0.14, 0.85}, {0.09, 0.45, 0.09}, 1, along);
+        p.add("cylinder", {0.045, 0.14, 0.85}, {0.09, 0.45, 0.09}, 1, along);
+        p.add("box", {0, 0.03, 0.7}, {0.14, 0.1, 0.3}, 2);
+        p.add("box", {0, 0.0, -0.3}, {0.12, 0.22, 0.45}, 1);
+    } else if (g.model == "cannon") {
+        p.add("cylinder", {0, 0.15, 0.5}, {0.3, 0.6, 0.3}, 0, along);
+        p.add("cylinder", {0, 0.15, 1.15}, {0.36, 0.08, 0.36}, 2, along);
+        p.add("box", {0, 0.1, -0.2}, {0.34, 0.34, 0.4}, 1);
+        p.add("box", {0, -0.12, 0.1}, {0.1, 0.24, 0.1}, 1);
+    } else if (g.model == "minigun") {
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * 3.14159265358979 / 3;
+            p.add("cylinder", {std::cos(a) * 0.09, 0.15 + std::sin(a) * 0.09, 0.75}, {0.06, 0.5, 0.06}, 1, along);
+        }
+        p.add("cylinder", {0, 0.15, 0.35}, {0.3, 0.1, 0.3}, 2, along);
+        p.add("box", {0, 0.15, 0.05}, {0.3, 0.3, 0.45}, 0);
+        p.add("box", {0, 0.36, 0.05}, {0.06, 0.12, 0.3}, 1);
+    } else if (g.model == "launcher") {
+        p.add("cylinder", {0, 0.22, 0.35}, {0.28, 0.8, 0.28}, 0, along);
+        p.add("cylinder", {0, 0.22, 1.15}, {0.32, 0.05, 0.32}, 2, along);
+        p.add("box", {0.18, 0.32, 0.4}, {0.08, 0.12, 0.25}, 1);
+        p.add("box", {0, -0.02, 0.15}, {0.1, 0.24, 0.12}, 1);
+    } else {
+        throw std::logic_error("no gun model \"" + g.model + "\"");
+    }
+    p.put_on(root, json::array({assets.material("Gun" + g.model, g.color),
+                                assets.material("GunMetal", {0.16, 0.17, 0.2, 1}),
+                                assets.material("GunGlow", {1, 0.55, 0.2, 1}, "unlit")}));
+}
+
+// One buy dialog: a dimmed screen over the shop (it takes every press while
+// up) with the question, the success note (robots only: a gun's sale just
+// closes it) and the not-enough-money note, later siblings over earlier ones.
+struct Dialog {
+    Node* root = nullptr;
+    Node *confirm = nullptr, *congrats = nullptr, *no_cash = nullptr;
+};
+
+Dialog dialog(Node& dialogs, const std::string& name, const Sprites& s, const Texts& texts, bool robot,
+              const std::string& item, int price) {
+    Dialog d;
+    Node& root = ui::element(dialogs, name, fill()).off();
+    d.root = &root;
+    ui::image(root, "Dim", fill(), {0, 0, 0, 0.7});
+    const std::map<std::string, std::string> values{{"name", item}, {"price", std::to_string(price)}};
+    auto card = [&](const std::string& card_name, const std::string& title) -> Node& {
+        Node& c = sliced(root, card_name, at({0.5, 0.5}, {0, 0}, {960, 560}), s.card, {1, 1, 1, 1}).off();
+        ui::text(c, "Title", at({0.5, 1}, {0, -70}, {860, 80}), title, 54, kGold);
+        return c;
+    };
+    Node& confirm = card("Confirm", texts.text(robot ? "buy_robot_title" : "buy_gun_title"));
+    ui::text(confirm, "Question", at({0.5, 0.5}, {0, 80}, {860, 80}),
+             texts.fill(robot ? "buy_robot_question" : "buy_gun_question", values), 40);
+    tag(confirm, "Price", at({0.5, 0.5}, {0, -30}, {360, 96}), s, robot ? s.coin : s.gem, std::to_string(price), 56);
+    d.confirm = &confirm;
+    if (robot) {
+        Node& c = card("Congrats", texts.text("bought_title"));
+        ui::text(c, "Message", at({0.5, 0.5}, {0, 30}, {860, 120}), texts.fill("robot_bought", values), 44);
+        d.congrats = &c;
+    }
+    Node& no_cash = card("NoCash", texts.text(robot ? "no_coins_title" : "no_gems_title"));
+    ui::text(no_cash, "Message", at({0.5, 0.5}, {0, 30}, {860, 160}), texts.text(robot ? "no_coins" : "no_gems"), 40);
+    d.no_cash = &no_cash;
+    return d;
+}
+
+// The dialog's buttons, once the popupScript they call is on its root.
+void dialog_buttons(const Dialog& d, const Sprites& s, const Texts& texts) {
+    auto yes = json::array({binding(*d.root, "popupScript", "_yes")});
+    auto no = json::array({binding(*d.root, "popupScript", "_no")});
+    button(*d.confirm, "Yes", at({0.5, 0}, {-190, 100}, {320, 110}), s.button, kBuy, texts.text("yes"), yes, 48);
+    button(*d.confirm, "No", at({0.5, 0}, {190, 100}, {320, 110}), s.button, kCancel, texts.text("no"), no, 48);
+    for (Node* note : {d.congrats, d.no_cash})
+        if (note) button(*note, "Ok", at({0.5, 0}, {0, 100}, {360, 110}), s.button, kSelect, texts.text("ok"), no, 48);
+}
+
+json challenge_fields(bool robot, Challenge c) {
+    const char* first = robot ? "isChallengeCarOne" : "isChallengeGunOne";
+    const char* second = robot ? "isChallengeCarTwo" : "isChallengeGunTwo";
+    json f = json::object();
+    if (c == Challenge::First) f[first] = true;
+    if (c == Challenge::Second) f[second] = true;
+    return f;
+}
+
+// The owned and locked looks of one entry: its lock badge over the stand,
+// its price tag, and its buy and select buttons under the stats.
+struct EntryLook {
+    Node *locked = nullptr, *price = nullptr, *buy = nullptr, *select = nullptr;
+};
+
+EntryLook entry_look(Node& entry, const Sprites& s, const Texts& texts, const std::string& currency_icon, int price,
+                     double stand_top, json buy, json select) {
+    EntryLook e;
+    Node& lock = sliced(entry, "Locked", at({0.5, 0.5}, {kStandX, stand_top - 70}, {330, 92}), s.pill, {1, 1, 1, 1});
+    ui::image(lock, "Icon", at({0, 0.5}, {52, 0}, {72, 72}), {1, 1, 1, 1}, s.lock);
+    ui::text(lock, "Label", ui::Rect{{0, 0}, {1, 1}, {0.5, 0.5}, {40, 0}, {-100, -8}}, texts.text("locked"), 44,
+             {1, 0.85, 0.3, 1});
+    e.locked = &lock;
+    e.price = &tag(entry, "Price", at({1, 0.5}, {kStatsX, -250}, {440, 100}), s, currency_icon, std::to_string(price), 60);
+    e.buy = &button(entry, "Buy", at({1, 0.5}, {kStatsX, -365}, {440, 110}), s.button, kBuy, texts.text("buy"),
+                    std::move(buy), 52);
+    e.select = &button(entry, "Select", at({1, 0.5}, {kStatsX, -365}, {440, 110}), s.button, kSelect,
+                       texts.text("select"), std::move(select), 52);
+    return e;
+}
+
+Node& stats_card(Node& panel, const Sprites& s) {
+    return sliced(panel, "StatsCard", at({1, 0.5}, {kStatsX, -30}, {520, 820}), s.card, {1, 1, 1, 1});
+}
+
+json numbers(const std::vector<double>& v) {
+    json a = json::array();
+    for (double x : v) a.push_back(number(x));
+    return a;
+}
+
+struct StatTables {
+    std::vector<double> health, power, damage, strength;
+    void add(const ShopStats& st) {
+        health.push_back(st.health);
+        power.push_back(st.power);
+        damage.push_back(st.damage);
+        strength.push_back(st.strength);
+    }
+    void put(json& f) const {
+        f["health"] = numbers(health);
+        f["power"] = numbers(power);
+        f["damage"] = numbers(damage);
+        f["strength"] = numbers(strength);
+    }
+};
+
+// Stage spots, relative to the stage: the robot's stand and its car's.
+constexpr V3 kRobotSpot{0, 0, 0};
+constexpr V3 kCarSpot{4.6, 0, 1.2};
+
+void robot_shop(Node& panel, Node& gun_panel, Assets& assets, const ShopTables& tables, const Texts& texts,
+                const ShopLinks& links, const Sprites& s, ShopPanels& out) {
+    const Frame f = frame(panel, s, texts.text("robot_shop_title"), texts.text("back"),
+                          json::array({binding(panel, "carSelection", "goback")}));
+    stand_view(panel, s, "RobotShopStand", -30, {1280, 720});
+    stage(panel, "Stage", kRobotStage, {2.3, 3.4, -10.5}, {9, 0, 0}, 38, "RobotShopStand", assets);
+    Node& card = stats_card(panel, s);
+    const std::vector<Node*> bars = stat_bars(card, texts, 150);
+    const auto& designs = robot_designs();
+    if (designs.size() != tables.robots.size())
+        throw std::logic_error("the shop has " + std::to_string(tables.robots.size()) + " robots for " +
+                               std::to_string(designs.size()) + " models");
+
+    // The entries first, so each can name its neighbours.
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        Node& robot = ui::element(panel, "robot_" + n, fill());
+        Node& car = ui::element(panel, "car_" + n, fill());
+        if (i > 0) robot.off(), car.off();
+        out.robots.push_back(&robot);
+        out.cars.push_back(&car);
+    }
+    Node& dialogs = ui::element(panel, "Dialogs", fill());
+    StatTables stats;
+    const std::size_t count = designs.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const RobotDesign& d = designs[i];
+        const ShopRobot& item = tables.robots[i];
+        stats.add(item.stats);
+        Node& robot = *out.robots[i];
+        Node& car = *out.cars[i];
+        const RobotMats m = robot_materials(assets, d);
+
+        Node& rt = turntable(robot, plus(kRobotStage, kRobotSpot), 1.9, assets);
+        robot_model(rt.child("Model").at({0, 0.24, 0}).rot({0, 200, 0}), d, m);
+        ui::text(robot, "Name", at({1, 0.5}, {kStatsX, 320}, {480, 80}), item.name, 60, kGold);
+        Node& ct = turntable(car, plus(kRobotStage, kCarSpot), 2.6, assets);
+        car_model(ct.child("Model").at({0, 0.24, 0}).rot({0, 230, 0}), d, m, assets);
+        ui::text(car, "CarName", at({1, 0.5}, {kStatsX, 255}, {480, 50}), item.car_name, 34, {0.75, 0.85, 1, 1});
+
+        const Dialog dlg = dialog(dialogs, "BuyRobot" + std::to_string(i + 1), s, texts, true, item.name, item.price);
+        const EntryLook look = entry_look(robot, s, texts, s.coin, item.price, 360,
+                                          json::array({binding(robot, "selectionValues", "_purchaseThisCar")}),
+                                          json::array({binding(robot, "selectionValues", "_selectThisCar")}));
+        json popup{{"_parent", ref(robot)},
+                   {"congrats", ref(dlg.congrats)},
+                   {"_noCash", ref(dlg.no_cash)},
+                   {"_purchase", ref(dlg.confirm)},
+                   {"requiredCash", item.price},
+                   {"_click", click_ref(links)},
+                   {"_coinVal", ref(*f.coins)},
+                   {"_cars", true}};
+        popup.update(challenge_fields(true, item.challenge));
+        dlg.root->add("popupScript", popup);
+        dialog_buttons(dlg, s, texts);
+
+        const std::size_t next = (i + 1) % count, back = (i + count - 1) % count;
+        robot.add("selectionValues", json{{"_next1", ref(out.robots[next])},
+                                          {"_back1", ref(out.robots[back])},
+                                          {"_rotObj", ref(rt)},
+                                          {"_select", ref(look.select)},
+                                          {"_buy", ref(look.buy)},
+                                          {"locked", ref(look.locked)},
+                                          {"_price", ref(look.price)},
+                                          {"_plyrPref", item.owned ? 2 : 1},
+                                          {"_carNum", static_cast<int>(i)},
+                                          {"_popup", ref(dlg.root)},
+                                          {"_click", click_ref(links)},
+                                          {"_CarSelection", ref(panel)},
+                                          {"_gunSelection", ref(gun_panel)},
+                                          {"car", true}});
+        // The car shows beside its robot and steps with it; the robot's entry sells both.
+        car.add("selectionValues", json{{"_next1", ref(out.cars[next])},
+                                        {"_back1", ref(out.cars[back])},
+                                        {"_rotObj", ref(ct)},
+                                        {"_plyrPref", item.owned ? 2 : 1},
+                                        {"_carNum", static_cast<int>(i)},
+                                        {"_CarSelection", ref(panel)},
+                                        {"_gunSelection", ref(gun_panel)}});
+    }
+    // The arrows over everything but the dialogs.
+    button(panel, "Prev", at({0.5, 0.5}, {kStandX - 590, -30}, {130, 130}), s.arrow_left, kArrow, "",
+           json::array({binding(panel, "carSelection", "_selectBack")}));
+    button(panel, "Next", at({0.5, 0.5}, {kStandX + 590, -30}, {130, 130}), s.arrow_right, kArrow, "",
+           json::array({binding(panel, "carSelection", "_selectNext")}));
+    // Dialogs go last: drawn over the shop, they take its presses while up.
+    (void)dialogs;
+
+    json fields{{"_car", refs(out.cars)}, {"_rob", refs(out.robots)}, {"sliders", refs(bars)}};
+    stats.put(fields);
+    fields["_carSelection"] = ref(panel);
+    fields["meinMenu"] = ref(links.main_menu);
+    fields["_click"] = click_ref(links);
+    panel.add("carSelection", fields);
+}
+
+void gun_shop(Node& panel, Node& robot_panel, Assets& assets, const ShopTables& tables, const Texts& texts,
+              const ShopLinks& links, const Sprites& s, ShopPanels& out) {
+    const Frame f = frame(panel, s, texts.text("gun_shop_title"), texts.text("back"),
+                          json::array({binding(panel, "gunSelection", "goback")}));
+    constexpr double kStandY = 70;
+    stand_view(panel, s, "GunShopStand", kStandY, {1120, 630});
+    stage(panel, "Stage", kGunStage, {0.6, 2.6, -6.2}, {8, 0, 0}, 36, "GunShopStand", assets);
+    Node& card = stats_card(panel, s);
+    const std::vector<Node*> bars = stat_bars(card, texts, 150);
+    Node* name_text = &ui::text(panel, "GunName", at({1, 0.5}, {kStatsX, 320}, {480, 80}), tables.guns[0].name, 52, kGold);
+
+    // The robot holding each gun, on its stand, with the gun's own entry.
+    std::vector<Node*> displays{nullptr};  // gun numbers count from 1
+    for (std::size_t j = 0; j < tables.guns.size(); ++j) {
+        Node& d = ui::element(panel, "Gun" + std::to_string(j + 1), fill());
+        if (j > 0) d.off();
+        displays.push_back(&d);
+    }
+    // Under the stand, a card a gun: picking one shows it.
+    Node& row = ui::element(panel, "GunButtons", at({0.5, 0.5}, {kStandX, -370}, {1240, 170}));
+    std::vector<Node*> highlights;
+    const double pitch = 1240.0 / static_cast<double>(tables.guns.size());
+    for (std::size_t j = 0; j < tables.guns.size(); ++j) {
+        const ShopGun& g = tables.guns[j];
+        const int number_j = static_cast<int>(j) + 1;
+        const double x = -620 + pitch * (static_cast<double>(j) + 0.5);
+        Node& b = sliced(row, "Gun" + std::to_string(number_j), at({0.5, 0.5}, {x, 0}, {pitch - 20, 150}), s.card,
+                         {1, 1, 1, 1});
+        b.add("Button", json{{"on_click", json::array({binding(panel, "gunSelection", "_selectGun", number_j)})}});
+        ui::image(b, "Swatch", at({0.5, 1}, {0, -40}, {pitch - 80, 28}), g.color);
+        ui::text(b, "Name", at({0.5, 0}, {0, 55}, {pitch - 40, 70}), g.name, 26);
+        highlights.push_back(&sliced(b, "Highlight", fill(-6), s.frame, {1, 1, 1, 1}));
+    }
+
+    Node& dialogs = ui::element(panel, "Dialogs", fill());
+    const RobotDesign& holder = robot_designs().front();
+    const RobotMats m = robot_materials(assets, holder);
+    StatTables stats;
+    std::vector<std::string> names;
+    for (std::size_t j = 0; j < tables.guns.size(); ++j) {
+        const ShopGun& g = tables.guns[j];
+        const int number_j = static_cast<int>(j) + 1;
+        stats.add(g.stats);
+        names.push_back(g.name);
+        Node& display = *displays[j + 1];
+        Node& t = turntable(display, kGunStage, 1.7, assets);
+        Node& model = t.child("Model").at({0, 0.24, 0}).rot({0, 215, 0});
+        robot_model(model, holder, m);
+        // Held in the right hand, shown larger than life so it reads on the card.
+        gun_model(model.child("Gun").at(plus(robot_right_hand(holder), {0.05, 0, 0.15})).scaled({1.6, 1.6, 1.6}), g,
+                  assets);
+
+        Node& entry = ui::element(display, "gun_" + std::to_string(number_j), fill());
+        out.guns.push_back(&entry);
+        const Dialog dlg = dialog(dialogs, "BuyGun" + std::to_string(number_j), s, texts, false, g.name, g.price);
+        const EntryLook look = entry_look(entry, s, texts, s.gem, g.price, kStandY + 315,
+                                          json::array({binding(entry, "gunValues", "_purchaseThisGun")}),
+                                          json::array({binding(entry, "gunValues", "_selectThisGun")}));
+        json popup{{"_parent", ref(entry)},
+                   {"_noCash", ref(dlg.no_cash)},
+                   {"_purchase", ref(dlg.confirm)},
+                   {"requiredCash", g.price},
+                   {"_click", click_ref(links)},
+                   {"_coinVal", ref(*f.coins)},
+                   {"_cars", false}};
+        popup.update(challenge_fields(false, g.challenge));
+        dlg.root->add("popupScript", popup);
+        dialog_buttons(dlg, s, texts);
+        json values{{"_isGun", true},
+                    {"gunNum", number_j},
+                    {"_select", ref(look.select)},
+                    {"_buy", ref(look.buy)},
+                    {"locked", ref(look.locked)},
+                    {"_price", ref(look.price)},
+                    {"_popup", ref(dlg.root)},
+                    {"parent", ref(panel)},
+                    {"mapSelection", ref(links.mode_selection)},
+                    {"_click", click_ref(links)}};
+        if (links.loading) values["loading"] = ref(*links.loading);
+        entry.add("gunValues", values);
+    }
+    (void)dialogs;
+
+    json fields{{"_rob", refs(displays)}, {"sliders", refs(bars)}};
+    stats.put(fields);
+    fields["names"] = strings(names);
+    fields["isSelected"] = refs(highlights);
+    fields["gunName"] = ref(*name_text);
+    fields["_carSelection"] = ref(robot_panel);
+    fields["_gunSelection"] = ref(panel);
+    fields["_click"] = click_ref(links);
+    panel.add("gunSelection", fields);
+}
+
+}  // namespace
+
+ShopPanels build_shop_panels(Assets& assets, const ShopTables& tables, const Texts& texts, const ShopLinks& links) {
+    ShopPanels out;
+    const Sprites s = sprites(assets);
+    Node& robots = ui::element(links.parent, "RobotShop", fill()).off();
+    Node& guns = ui::element(links.parent, "GunShop", fill()).off();
+    out.robot_shop = &robots;
+    out.gun_shop = &guns;
+    robot_shop(robots, guns, assets, tables, texts, links, s, out);
+    gun_shop(guns, robots, assets, tables, texts, links, s, out);
+    return out;
+}
+
+}  // namespace gen
