@@ -75,6 +75,7 @@
 #include "game/menus/gun_selection.hpp"
 #include "game/menus/gun_values.hpp"
 #include "game/menus/lock_unlock_gun.hpp"
+#include "game/menus/main_menue.hpp"
 #include "game/menus/locking_panel.hpp"
 #include "game/menus/popup_script.hpp"
 #include "game/menus/selection_values.hpp"
@@ -188,6 +189,7 @@ void register_game_types() {
     r.add<gunSelection, engine::Behaviour>("gunSelection");
     r.add<gunValues, engine::Behaviour>("gunValues");
     r.add<lockUnlockGun, engine::Behaviour>("lockUnlockGun");
+    r.add<mainMenue, engine::Behaviour>("mainMenue");
     r.add<VictoryScript, engine::Behaviour>("VictoryScript");
     r.add<staranimation, engine::Behaviour>("staranimation");
     r.add<LevelCompleted, engine::Behaviour>("LevelCompleted");

@@ -1,5 +1,5 @@
 // gen-gameplay [--data DATA_DIR] CONTENT_DIR: writes the gameplay scene
-// "_gamePlay" and the templates and assets it uses into the content folder,
+// "_gamePlay", the menu scenes and the templates and assets they use into the content folder,
 // from the designer's data files in DATA_DIR (CONTENT_DIR/data unless given).
 // The output depends on nothing but this program and those files, so
 // regenerating is one build step and the content check test can compare a
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/gen_gameplay/gameplay.hpp"
+#include "tools/gen_gameplay/menus.hpp"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     try {
         gen::Output out;
         gen::generate(out, data);
+        gen::generate_menus(out, data);
         for (const auto& [rel, bytes] : out.files()) {
             fs::path file = root / rel;
             fs::create_directories(file.parent_path());

@@ -307,7 +307,10 @@ void Scene::share_meshes(const MeshNamer& namer) {
 void Output::json_file(const std::string& rel, const json& j) { bytes_file(rel, pretty(j)); }
 
 void Output::bytes_file(const std::string& rel, std::string bytes) {
-    if (!files_.emplace(rel, std::move(bytes)).second) throw std::logic_error(rel + " is written twice");
+    // Two scenes may share an asset (the click sound); only two different
+    // contents under one name are a generator bug.
+    auto [it, fresh] = files_.emplace(rel, bytes);
+    if (!fresh && it->second != bytes) throw std::logic_error(rel + " is written twice with different contents");
 }
 
 namespace {
