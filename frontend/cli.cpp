@@ -42,6 +42,8 @@ void print_usage(std::ostream& out) {
            "  --seed N           seed of the random source\n"
            "  --device-memory MB what the device reports as its memory (the ads'\n"
            "                     1024 MB gate can be tried on a big desktop)\n"
+           "  --open PATH        switch on this object once the scene is loaded\n"
+           "                     (a menu panel; may be given more than once)\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
            "  --help             show this text\n"
@@ -71,7 +73,7 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory"};
+                                                 "--device-memory", "--open"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -106,6 +108,9 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);
+        } else if (a == "--open") {
+            if (v.empty()) return bad("--open needs an object's path");
+            o.open.push_back(v);
         }
     }
     if (!o.screenshot.empty() && !frames_given) o.frames = 1;

@@ -4,13 +4,13 @@
 // where the camera puts each object.
 //
 //   frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N
-//                             [--mode M] [--level L] [--robot R]
+//                             [--mode M] [--level L] [--robot R] [--open PATH]...
 //                             [--shown PATH]... [--hidden PATH]...
 //                             [--focused PATH] [--min-objects N]
 //                             [--player-near-centre]
 //
 // --mode, --level and --robot are the selection mechcity was given, so the
-// headless run opens the same level.
+// headless run opens the same level; --open, the objects it switched on.
 //
 // Checks: the picture is not blank; every text on a canvas shows ink of its
 // own colour inside its rectangle (the part its masks leave); every image
@@ -598,6 +598,8 @@ int main(int argc, char** argv) {
             o.content = v;
         } else if (a == "--scene") {
             o.scene = v;
+        } else if (a == "--open") {
+            o.open.push_back(v);
         } else if (a == "--shown") {
             shown.push_back(v);
         } else if (a == "--hidden") {

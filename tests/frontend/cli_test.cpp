@@ -31,7 +31,8 @@ TEST(LaunchArgs, ASceneWithItsSelectionAndAScreenshot) {
     LaunchOptions o;
     ASSERT_EQ(parse({"--scene", "_gamePlay", "--mode", "3", "--level", "-1", "--robot", "2", "--content", "/c",
                      "--screenshot", "out.png", "--frames", "30", "--size", "640x360", "--seed", "7", "--gles",
-                     "--inspector", "--store", "/tmp/s.db", "--device-memory", "1024"},
+                     "--inspector", "--store", "/tmp/s.db", "--device-memory", "1024", "--open", "/Canvas/Shop", "--open",
+                     "/Canvas/Shop/Dialog"},
                     o),
               -1);
     EXPECT_EQ(o.scene, "_gamePlay");
@@ -48,6 +49,7 @@ TEST(LaunchArgs, ASceneWithItsSelectionAndAScreenshot) {
     EXPECT_TRUE(o.inspector);
     EXPECT_EQ(o.store, "/tmp/s.db");
     EXPECT_EQ(o.device_memory, 1024);
+    EXPECT_EQ(o.open, (std::vector<std::string>{"/Canvas/Shop", "/Canvas/Shop/Dialog"}));
 }
 
 TEST(LaunchArgs, AScreenshotWithoutAFrameCountTakesOneFrame) {
@@ -98,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--size", "0x720"}, "--size takes WIDTHxHEIGHT"},
                       BadArgs{{"--seed", "0"}, "--seed takes a positive"},
                       BadArgs{{"--device-memory", "4G"}, "--device-memory takes a whole number of megabytes"},
+                      BadArgs{{"--open", ""}, "--open needs an object's path"},
                       BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"}));
 
 }  // namespace

@@ -84,8 +84,21 @@ std::string Assets::templ(const std::string& name, const Node& root) {
 std::string Assets::mesh(const std::string& hint, const json& mesh) {
     std::string bytes = pretty(mesh);
     if (auto it = mesh_names_.find(bytes); it != mesh_names_.end()) return it->second;
+    // Another scene of this run may have written the same mesh already (the
+    // menu's shop shows the gameplay robots): that file serves both.
+    const std::string folder = "assets/meshes/";
+    for (const auto& [rel, contents] : out_.files())
+        if (rel.starts_with(folder) && contents == bytes) {
+            std::string name = rel.substr(folder.size(), rel.size() - folder.size() - 5);
+            written_[rel] = bytes;
+            return mesh_names_[bytes] = name;
+        }
     std::string name = "GP" + hint;
-    for (int k = 2; written_.count("assets/meshes/" + name + ".json"); ++k) name = "GP" + hint + std::to_string(k);
+    auto taken = [&](const std::string& n) {
+        const std::string rel = folder + n + ".json";
+        return written_.count(rel) > 0 || out_.files().count(rel) > 0;
+    };
+    for (int k = 2; taken(name); ++k) name = "GP" + hint + std::to_string(k);
     mesh_names_[bytes] = name;
     return put("assets/meshes", name, ".json", std::move(bytes));
 }

@@ -67,10 +67,8 @@ void build_main_page(Output& out, Assets& assets, const Texts& texts, const std:
                json::array({binding(main_menu, "mainMenue", "OnShare")}));
 
     MenuContext menu{scene, assets, texts, data, canvas, panels, carrier, main_menu, mode, coins, click};
-    // The robot shop comes before the mode selection once build_shops exists;
-    // until then play leads to the mode selection.
-    Node* robot_shop = &mode;
-    (void)menu;
+    // Play opens the robot shop, which leads on to the gun shop and then the mode selection.
+    Node* robot_shop = build_shops(menu).robot_shop;
 
     main_menu.add("mainMenue", json{{"_carSelection", ref(robot_shop)},
                                     {"_click", ref(click)},

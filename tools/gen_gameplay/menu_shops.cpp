@@ -1,11 +1,22 @@
-// The robot shop and the gun shop panels (see menu_shops.hpp).
-#include "tools/gen_gameplay/menu_shops.hpp"
-
+// The robot shop and the gun shop of "_mainPage": framed panels with big
+// price tags, carousel arrows and stat bars over a picture of a lit stage,
+// where the selected robot and its car (or the robot holding the selected
+// gun) turn on their stands. The stage stands far from the menu's own
+// scenery and is seen only through its stand camera's picture. The menu's
+// balance bar, over every panel, shows the coins and gems the dialogs spend.
+//
+// Prices, names and stats are shop_robots.csv and shop_guns.csv, the labels
+// shop_texts.json; the robots and cars are the models that play.
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
+#include "tools/gen_gameplay/csv.hpp"
+#include "tools/gen_gameplay/gameplay.hpp"
+#include "tools/gen_gameplay/menus.hpp"
 #include "tools/gen_gameplay/robot_models.hpp"
+#include "tools/gen_gameplay/shop_data.hpp"
 #include "tools/gen_gameplay/ui.hpp"
 
 namespace gen {
@@ -33,8 +44,6 @@ constexpr double kStandX = -290;
 constexpr double kStatsX = -290;  // from the right edge
 
 V3 plus(V3 a, V3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 // Distance from a point to the edge of a rounded rectangle filling the unit
 // square (negative inside), for the card and button sprites.
@@ -161,28 +170,33 @@ Node& tag(Node& parent, const std::string& name, const ui::Rect& r, const Sprite
     return n;
 }
 
-json click_ref(const ShopLinks& l) { return ref(l.click); }
-
-// The panel's frame: backdrop, back button, title and the two balances on a
-// counter of their own (`coinValue`: the coins in its text, the gems in
-// `DiamondText`).
-struct Frame {
-    Node* coins = nullptr;  // carries the coinValue
+// What the shops take from the menu around them.
+struct ShopLinks {
+    const Node& main_menu;       // where the robot shop's back button returns
+    const Node& mode_selection;  // shown once a gun is picked
+    const Node& coins;           // the balance bar's coin counter (`coinValue`)
+    const Node& click;           // an AudioSource: the buttons' click
 };
 
-Frame frame(Node& panel, const Sprites& s, const std::string& title, const std::string& back_label, json back) {
-    Frame f;
+struct Entries {
+    std::vector<Node*> robots, cars, guns;
+};
+
+json click_ref(const ShopLinks& l) { return ref(l.click); }
+
+// The panel's frame: backdrop, a top bar under the menu's balances, the back
+// button and the title.
+void frame(Node& panel, const Sprites& s, const std::string& title, const std::string& back_label, json back) {
     ui::image(panel, "Backdrop", fill(), {1, 1, 1, 1}, s.backdrop);
     ui::image(panel, "TopBar", ui::Rect{{0, 1}, {1, 1}, {0.5, 1}, {0, 0}, {0, 130}}, {0.02, 0.03, 0.07, 0.85});
+    // Pills with their icons under the menu's balance texts, which stand over
+    // every panel: gems at 1440, coins at 1740 across, 60 down.
+    for (const auto& [name, icon, x] : {std::tuple{"GemPill", s.gem, -480.0}, std::tuple{"CoinPill", s.coin, -180.0}}) {
+        Node& pill = sliced(panel, name, at({1, 1}, {x, -60}, {290, 80}), s.pill, {1, 1, 1, 1});
+        ui::image(pill, "Icon", at({0, 0.5}, {44, 0}, {60, 60}), {1, 1, 1, 1}, icon);
+    }
     button(panel, "Back", at({0, 1}, {130, -65}, {200, 92}), s.button, kCancel, back_label, std::move(back), 40);
     ui::text(panel, "Title", at({0.5, 1}, {0, -65}, {900, 100}), title, 64, kGold);
-    Node* coin_value = nullptr;
-    Node* gem_value = nullptr;
-    tag(panel, "Coins", at({1, 1}, {-480, -65}, {300, 84}), s, s.coin, "0", 44, &coin_value);
-    tag(panel, "Gems", at({1, 1}, {-160, -65}, {260, 84}), s, s.gem, "0", 44, &gem_value);
-    coin_value->add("coinValue", json{{"DiamondText", ref(*gem_value)}});
-    f.coins = coin_value;
-    return f;
 }
 
 // The stand picture, framed, showing what the stage camera sees.
@@ -412,11 +426,11 @@ constexpr V3 kRobotSpot{0, 0, 0};
 constexpr V3 kCarSpot{4.6, 0, 1.2};
 
 void robot_shop(Node& panel, Node& gun_panel, Assets& assets, const ShopTables& tables, const Texts& texts,
-                const ShopLinks& links, const Sprites& s, ShopPanels& out) {
-    const Frame f = frame(panel, s, texts.text("robot_shop_title"), texts.text("back"),
+                const ShopLinks& links, const Sprites& s, Entries& out) {
+    frame(panel, s, texts.text("robot_shop_title"), texts.text("back"),
                           json::array({binding(panel, "carSelection", "goback")}));
     stand_view(panel, s, "RobotShopStand", -30, {1280, 720});
-    stage(panel, "Stage", kRobotStage, {2.3, 3.4, -10.5}, {9, 0, 0}, 38, "RobotShopStand", assets);
+    stage(panel, "Stage", kRobotStage, {2.3, 3.2, -10}, {9, 0, 0}, 34, "RobotShopStand", assets);
     Node& card = stats_card(panel, s);
     const std::vector<Node*> bars = stat_bars(card, texts, 150);
     const auto& designs = robot_designs();
@@ -433,6 +447,12 @@ void robot_shop(Node& panel, Node& gun_panel, Assets& assets, const ShopTables& 
         out.robots.push_back(&robot);
         out.cars.push_back(&car);
     }
+    // The arrows over the entries.
+    button(panel, "Prev", at({0.5, 0.5}, {kStandX - 590, -30}, {130, 130}), s.arrow_left, kArrow, "",
+           json::array({binding(panel, "carSelection", "_selectBack")}));
+    button(panel, "Next", at({0.5, 0.5}, {kStandX + 590, -30}, {130, 130}), s.arrow_right, kArrow, "",
+           json::array({binding(panel, "carSelection", "_selectNext")}));
+    // Dialogs go last: drawn over the shop, they take its presses while up.
     Node& dialogs = ui::element(panel, "Dialogs", fill());
     StatTables stats;
     const std::size_t count = designs.size();
@@ -448,7 +468,8 @@ void robot_shop(Node& panel, Node& gun_panel, Assets& assets, const ShopTables& 
         robot_model(rt.child("Model").at({0, 0.24, 0}).rot({0, 200, 0}), d, m);
         ui::text(robot, "Name", at({1, 0.5}, {kStatsX, 320}, {480, 80}), item.name, 60, kGold);
         Node& ct = turntable(car, plus(kRobotStage, kCarSpot), 2.6, assets);
-        car_model(ct.child("Model").at({0, 0.24, 0}).rot({0, 230, 0}), d, m, assets);
+        // Lifted by its wheels' radius: the car stands on its tyres.
+        car_model(ct.child("Model").at({0, 0.64, 0}).rot({0, 230, 0}), d, m, assets);
         ui::text(car, "CarName", at({1, 0.5}, {kStatsX, 255}, {480, 50}), item.car_name, 34, {0.75, 0.85, 1, 1});
 
         const Dialog dlg = dialog(dialogs, "BuyRobot" + std::to_string(i + 1), s, texts, true, item.name, item.price);
@@ -461,7 +482,7 @@ void robot_shop(Node& panel, Node& gun_panel, Assets& assets, const ShopTables& 
                    {"_purchase", ref(dlg.confirm)},
                    {"requiredCash", item.price},
                    {"_click", click_ref(links)},
-                   {"_coinVal", ref(*f.coins)},
+                   {"_coinVal", ref(links.coins)},
                    {"_cars", true}};
         popup.update(challenge_fields(true, item.challenge));
         dlg.root->add("popupScript", popup);
@@ -491,13 +512,6 @@ void robot_shop(Node& panel, Node& gun_panel, Assets& assets, const ShopTables& 
                                         {"_CarSelection", ref(panel)},
                                         {"_gunSelection", ref(gun_panel)}});
     }
-    // The arrows over everything but the dialogs.
-    button(panel, "Prev", at({0.5, 0.5}, {kStandX - 590, -30}, {130, 130}), s.arrow_left, kArrow, "",
-           json::array({binding(panel, "carSelection", "_selectBack")}));
-    button(panel, "Next", at({0.5, 0.5}, {kStandX + 590, -30}, {130, 130}), s.arrow_right, kArrow, "",
-           json::array({binding(panel, "carSelection", "_selectNext")}));
-    // Dialogs go last: drawn over the shop, they take its presses while up.
-    (void)dialogs;
 
     json fields{{"_car", refs(out.cars)}, {"_rob", refs(out.robots)}, {"sliders", refs(bars)}};
     stats.put(fields);
@@ -508,12 +522,12 @@ void robot_shop(Node& panel, Node& gun_panel, Assets& assets, const ShopTables& 
 }
 
 void gun_shop(Node& panel, Node& robot_panel, Assets& assets, const ShopTables& tables, const Texts& texts,
-              const ShopLinks& links, const Sprites& s, ShopPanels& out) {
-    const Frame f = frame(panel, s, texts.text("gun_shop_title"), texts.text("back"),
+              const ShopLinks& links, const Sprites& s, Entries& out) {
+    frame(panel, s, texts.text("gun_shop_title"), texts.text("back"),
                           json::array({binding(panel, "gunSelection", "goback")}));
     constexpr double kStandY = 70;
     stand_view(panel, s, "GunShopStand", kStandY, {1120, 630});
-    stage(panel, "Stage", kGunStage, {0.6, 2.6, -6.2}, {8, 0, 0}, 36, "GunShopStand", assets);
+    stage(panel, "Stage", kGunStage, {0.3, 2.1, -8.8}, {2, 0, 0}, 34, "GunShopStand", assets);
     Node& card = stats_card(panel, s);
     const std::vector<Node*> bars = stat_bars(card, texts, 150);
     Node* name_text = &ui::text(panel, "GunName", at({1, 0.5}, {kStatsX, 320}, {480, 80}), tables.guns[0].name, 52, kGold);
@@ -553,10 +567,10 @@ void gun_shop(Node& panel, Node& robot_panel, Assets& assets, const ShopTables& 
         names.push_back(g.name);
         Node& display = *displays[j + 1];
         Node& t = turntable(display, kGunStage, 1.7, assets);
-        Node& model = t.child("Model").at({0, 0.24, 0}).rot({0, 215, 0});
+        Node& model = t.child("Model").at({0, 0.24, 0}).rot({0, 235, 0});
         robot_model(model, holder, m);
         // Held in the right hand, shown larger than life so it reads on the card.
-        gun_model(model.child("Gun").at(plus(robot_right_hand(holder), {0.05, 0, 0.15})).scaled({1.6, 1.6, 1.6}), g,
+        gun_model(model.child("Gun").at(plus(robot_right_hand(holder), {0.05, 0, 0.15})).scaled({2, 2, 2}), g,
                   assets);
 
         Node& entry = ui::element(display, "gun_" + std::to_string(number_j), fill());
@@ -570,7 +584,7 @@ void gun_shop(Node& panel, Node& robot_panel, Assets& assets, const ShopTables& 
                    {"_purchase", ref(dlg.confirm)},
                    {"requiredCash", g.price},
                    {"_click", click_ref(links)},
-                   {"_coinVal", ref(*f.coins)},
+                   {"_coinVal", ref(links.coins)},
                    {"_cars", false}};
         popup.update(challenge_fields(false, g.challenge));
         dlg.root->add("popupScript", popup);
@@ -585,11 +599,8 @@ void gun_shop(Node& panel, Node& robot_panel, Assets& assets, const ShopTables& 
                     {"parent", ref(panel)},
                     {"mapSelection", ref(links.mode_selection)},
                     {"_click", click_ref(links)}};
-        if (links.loading) values["loading"] = ref(*links.loading);
         entry.add("gunValues", values);
     }
-    (void)dialogs;
-
     json fields{{"_rob", refs(displays)}, {"sliders", refs(bars)}};
     stats.put(fields);
     fields["names"] = strings(names);
@@ -601,17 +612,33 @@ void gun_shop(Node& panel, Node& robot_panel, Assets& assets, const ShopTables& 
     panel.add("gunSelection", fields);
 }
 
+Earnings earnings(const std::filesystem::path& data) {
+    Earnings e{0, 0, "levels.csv"};
+    const LevelTables levels = level_tables(data);
+    for (int c : levels.level_reward) e.coins += c;
+    for (int g : levels.level_diamonds) e.gems += g;
+    return e;
+}
+
 }  // namespace
 
-ShopPanels build_shop_panels(Assets& assets, const ShopTables& tables, const Texts& texts, const ShopLinks& links) {
+ShopPanels build_shops(MenuContext& menu) {
+    const ShopTables tables = shop_tables(menu.data, robot_designs().size(), earnings(menu.data));
+    const Texts texts = Texts::read(menu.data / "shop_texts.json");
+    const Sprites s = sprites(menu.assets);
+    const ShopLinks links{menu.main_menu, menu.mode_selection, menu.coin_counter, menu.click};
     ShopPanels out;
-    const Sprites s = sprites(assets);
-    Node& robots = ui::element(links.parent, "RobotShop", fill()).off();
-    Node& guns = ui::element(links.parent, "GunShop", fill()).off();
+    Node& robots = ui::element(menu.panels, "RobotShop", fill()).off();
+    Node& guns = ui::element(menu.panels, "GunShop", fill()).off();
     out.robot_shop = &robots;
     out.gun_shop = &guns;
-    robot_shop(robots, guns, assets, tables, texts, links, s, out);
-    gun_shop(guns, robots, assets, tables, texts, links, s, out);
+    Entries entries;
+    robot_shop(robots, guns, menu.assets, tables, texts, links, s, entries);
+    gun_shop(guns, robots, menu.assets, tables, texts, links, s, entries);
+    // The models are the gameplay scene's: their meshes are the same shared files.
+    robots.share_meshes(menu.assets.mesh_namer());
+    guns.share_meshes(menu.assets.mesh_namer());
+    texts.expect_all_used();
     return out;
 }
 
