@@ -44,6 +44,7 @@ void print_usage(std::ostream& out) {
            "                     1024 MB gate can be tried on a big desktop)\n"
            "  --open PATH        switch on this object once the scene is loaded\n"
            "                     (a menu panel; may be given more than once)\n"
+           "  --close PATH       switch off this object once the scene is loaded\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
            "  --help             show this text\n"
@@ -73,7 +74,7 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory", "--open"};
+                                                 "--device-memory", "--open", "--close"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -108,9 +109,9 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);
-        } else if (a == "--open") {
-            if (v.empty()) return bad("--open needs an object's path");
-            o.open.push_back(v);
+        } else if (a == "--open" || a == "--close") {
+            if (v.empty()) return bad(a + " needs an object's path");
+            (a == "--open" ? o.open : o.close).push_back(v);
         }
     }
     if (!o.screenshot.empty() && !frames_given) o.frames = 1;

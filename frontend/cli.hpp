@@ -3,8 +3,8 @@
 //
 //   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
 //            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
-//            [--seed N] [--device-memory MB] [--open PATH]... [--gles] [--inspector]
-//            [--help]
+//            [--seed N] [--device-memory MB] [--open PATH]... [--close PATH]...
+//            [--gles] [--inspector] [--help]
 //
 // Without --scene the program starts at build index 0. --screenshot renders
 // --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
@@ -45,9 +45,10 @@ struct LaunchOptions {
     // run once it is loaded: an error text refuses the selection (exit 2).
     std::function<std::string(const Selection&)> check_selection;
     std::optional<int> device_memory;  // overrides the device's memory reading, in MB
-    // Objects (scene paths) switched on once the first scene is loaded, before
-    // its first frame: a menu panel opened for a screenshot of it.
-    std::vector<std::string> open;
+    // Objects (scene paths) switched on, then off, once the first scene is
+    // loaded, before its first frame: a menu panel opened for a screenshot of
+    // it, and the one it replaces closed.
+    std::vector<std::string> open, close;
 };
 
 // Exit statuses.

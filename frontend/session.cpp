@@ -105,11 +105,13 @@ std::string Session::open_first_scene() {
     if (!options_.selection.empty() && !apply_selection(options_.selection))
         world_->log().write(engine::LogLevel::Info,
                             "selection: no LevelID.instance in this scene; --mode/--level/--robot not applied", 0);
-    for (const std::string& path : options_.open) {
-        engine::GameObject* obj = world_->find_path(path);
-        if (!obj) return "--open: no object " + path + " in scene " + name;
-        obj->set_active(true);
-    }
+    for (const auto* paths : {&options_.open, &options_.close})
+        for (const std::string& path : *paths) {
+            const bool on = paths == &options_.open;
+            engine::GameObject* obj = world_->find_path(path);
+            if (!obj) return std::string(on ? "--open" : "--close") + ": no object " + path + " in scene " + name;
+            obj->set_active(on);
+        }
     return {};
 }
 

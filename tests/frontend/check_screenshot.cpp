@@ -4,13 +4,14 @@
 // where the camera puts each object.
 //
 //   frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N
-//                             [--mode M] [--level L] [--robot R] [--open PATH]...
+//                             [--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]...
 //                             [--shown PATH]... [--hidden PATH]...
 //                             [--focused PATH] [--min-objects N]
 //                             [--player-near-centre]
 //
 // --mode, --level and --robot are the selection mechcity was given, so the
-// headless run opens the same level; --open, the objects it switched on.
+// headless run opens the same level; --open and --close, the objects it
+// switched on and off.
 //
 // Checks: the picture is not blank; every text on a canvas shows ink of its
 // own colour inside its rectangle (the part its masks leave); every image
@@ -600,6 +601,8 @@ int main(int argc, char** argv) {
             o.scene = v;
         } else if (a == "--open") {
             o.open.push_back(v);
+        } else if (a == "--close") {
+            o.close.push_back(v);
         } else if (a == "--shown") {
             shown.push_back(v);
         } else if (a == "--hidden") {

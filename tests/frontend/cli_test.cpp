@@ -32,7 +32,7 @@ TEST(LaunchArgs, ASceneWithItsSelectionAndAScreenshot) {
     ASSERT_EQ(parse({"--scene", "_gamePlay", "--mode", "3", "--level", "-1", "--robot", "2", "--content", "/c",
                      "--screenshot", "out.png", "--frames", "30", "--size", "640x360", "--seed", "7", "--gles",
                      "--inspector", "--store", "/tmp/s.db", "--device-memory", "1024", "--open", "/Canvas/Shop", "--open",
-                     "/Canvas/Shop/Dialog"},
+                     "/Canvas/Shop/Dialog", "--close", "/Canvas/Menu"},
                     o),
               -1);
     EXPECT_EQ(o.scene, "_gamePlay");
@@ -50,6 +50,7 @@ TEST(LaunchArgs, ASceneWithItsSelectionAndAScreenshot) {
     EXPECT_EQ(o.store, "/tmp/s.db");
     EXPECT_EQ(o.device_memory, 1024);
     EXPECT_EQ(o.open, (std::vector<std::string>{"/Canvas/Shop", "/Canvas/Shop/Dialog"}));
+    EXPECT_EQ(o.close, std::vector<std::string>{"/Canvas/Menu"});
 }
 
 TEST(LaunchArgs, AScreenshotWithoutAFrameCountTakesOneFrame) {
@@ -101,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--seed", "0"}, "--seed takes a positive"},
                       BadArgs{{"--device-memory", "4G"}, "--device-memory takes a whole number of megabytes"},
                       BadArgs{{"--open", ""}, "--open needs an object's path"},
+                      BadArgs{{"--close", ""}, "--close needs an object's path"},
                       BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"}));
 
 }  // namespace
