@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tools/gen_gameplay/csv.hpp"
+#include "tools/gen_gameplay/menus.hpp"
 #include "tools/gen_gameplay/shop_data.hpp"
 
 namespace {
@@ -140,6 +143,55 @@ TEST_F(ShopData, ACatalogueTheRewardsCannotPayForIsRefused) {
               "mode's levels");
     EXPECT_EQ(error_of(kRobots, kGuns, {1502, 5, "levels.csv"}),
               "shop_guns.csv: buying every gun takes 6 gems, more than the 5 that levels.csv pays over a mode's levels");
+}
+
+// The menu scene from a copy of the game's data with one shop file
+// replaced: each robot's price reaches its own dialog and price tag.
+const nlohmann::json* find(const nlohmann::json& objects, const std::string& name) {
+    for (const auto& o : objects) {
+        if (o.at("name") == name) return &o;
+        if (o.contains("children"))
+            if (const auto* f = find(o.at("children"), name)) return f;
+    }
+    return nullptr;
+}
+
+const nlohmann::json& fields(const nlohmann::json& object, const std::string& type) {
+    for (const auto& c : object.at("components"))
+        if (c.at("type") == type) return c.at("fields");
+    throw std::runtime_error("no " + type);
+}
+
+TEST_F(ShopData, EachRobotsPriceReachesItsOwnDialogAndTag) {
+    for (const auto& e : fs::directory_iterator(fs::path(MECHCITY_CONTENT_DIR) / "data"))
+        fs::copy_file(e.path(), dir_ / e.path().filename());
+    std::ofstream(dir_ / "shop_robots.csv", std::ios::trunc)
+        << kRobotHeader
+        << "1,Blaze,Blaze Car,0,yes,50,50,50,50,\n"
+           "2,Frost,Frost Car,701,no,60,60,60,60,first\n"
+           "3,Titan,Titan Car,702,no,70,70,70,70,\n"
+           "4,Volt,Volt Car,703,no,70,70,70,70,\n"
+           "5,Rust,Rust Car,704,no,70,70,70,70,second\n";
+    gen::Output out;
+    gen::generate_menus(out, dir_);
+    const auto scene = nlohmann::json::parse(out.files().at("scenes/_mainPage.json")).at("objects");
+    for (int n = 2; n <= 5; ++n) {
+        const std::string price = std::to_string(699 + n);
+        const auto* dialog = find(scene, "BuyRobot" + std::to_string(n));
+        ASSERT_NE(dialog, nullptr) << n;
+        const auto& popup = fields(*dialog, "popupScript");
+        EXPECT_EQ(popup.at("requiredCash"), 699 + n);
+        EXPECT_EQ(popup.at("_parent"), "/Canvas/Panels/RobotShop/robot_" + std::to_string(n));
+        EXPECT_EQ(popup.value("isChallengeCarOne", false), n == 2);
+        EXPECT_EQ(popup.value("isChallengeCarTwo", false), n == 5);
+        const auto* entry = find(scene, "robot_" + std::to_string(n));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(fields(*entry, "selectionValues").at("_popup"),
+                  "/Canvas/Panels/RobotShop/Dialogs/BuyRobot" + std::to_string(n));
+        const auto* tag = find(entry->at("children"), "Price");
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(fields(*find(tag->at("children"), "Value"), "Text").at("text"), price);
+    }
 }
 
 }  // namespace
