@@ -7,7 +7,6 @@
 //
 // Prices, names and stats are shop_robots.csv and shop_guns.csv, the labels
 // shop_texts.json; the robots and cars are the models that play.
-#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -17,21 +16,18 @@
 #include "tools/gen_gameplay/menus.hpp"
 #include "tools/gen_gameplay/robot_models.hpp"
 #include "tools/gen_gameplay/shop_data.hpp"
+#include "tools/gen_gameplay/shop_look.hpp"
+#include "tools/gen_gameplay/shop_stage.hpp"
 #include "tools/gen_gameplay/ui.hpp"
 
 namespace gen {
 
 namespace {
 
+using namespace shop;
 using ui::at;
 using ui::fill;
 
-const C4 kGold{1, 0.84, 0.25, 1};
-const C4 kBuy{0.2, 0.72, 0.3, 1};
-const C4 kSelect{0.12, 0.55, 0.95, 1};
-const C4 kCancel{0.78, 0.22, 0.2, 1};
-const C4 kArrow{0.98, 0.7, 0.15, 1};
-const C4 kStatColors[] = {{0.3, 0.85, 0.35, 1}, {0.25, 0.7, 1, 1}, {1, 0.35, 0.3, 1}, {1, 0.75, 0.2, 1}};
 const char* const kStatKeys[] = {"health", "power", "damage", "strength"};
 
 // Where the two stages stand: far outside the menu's scenery, so only their
@@ -44,131 +40,6 @@ constexpr double kStandX = -290;
 constexpr double kStatsX = -290;  // from the right edge
 
 V3 plus(V3 a, V3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-
-// Distance from a point to the edge of a rounded rectangle filling the unit
-// square (negative inside), for the card and button sprites.
-double rounded_edge(double x, double y, double w, double h, double r) {
-    const double px = std::fabs(x * w - w / 2) - (w / 2 - r), py = std::fabs(y * h - h / 2) - (h / 2 - r);
-    const double ox = std::max(px, 0.0), oy = std::max(py, 0.0);
-    return std::hypot(ox, oy) + std::min(std::max(px, py), 0.0) - r;
-}
-
-struct Sprites {
-    std::string card, frame, pill, button, backdrop, arrow_left, arrow_right, coin, gem, lock;
-};
-
-Sprites sprites(Assets& assets) {
-    Sprites s;
-    // A framed card: a light rim round a dark glassy middle, lighter at the top.
-    s.card = assets.sliced_sprite("ShopCard", 64, 64, 20, [](double x, double y) -> C4 {
-        const double d = rounded_edge(x, y, 64, 64, 18);
-        if (d > 0) return {0, 0, 0, 0};
-        if (d > -3) return {0.55, 0.8, 1, 1};
-        if (d > -5) return {0.1, 0.2, 0.35, 1};
-        const double shade = 0.16 - 0.08 * y;
-        return {0.05 + shade * 0.3, 0.08 + shade * 0.5, 0.16 + shade, 0.94};
-    });
-    // The highlight round a picked gun: the rim alone.
-    s.frame = assets.sliced_sprite("ShopFrame", 64, 64, 20, [](double x, double y) -> C4 {
-        const double d = rounded_edge(x, y, 64, 64, 18);
-        if (d > 0 || d < -6) return {0, 0, 0, 0};
-        return {1, 0.85, 0.3, 1};
-    });
-    // Balances and price tags: round-ended, tinted by their image's colour.
-    s.pill = assets.sliced_sprite("ShopPill", 64, 64, 28, [](double x, double y) -> C4 {
-        const double d = rounded_edge(x, y, 64, 64, 30);
-        if (d > 0) return {0, 0, 0, 0};
-        if (d > -3) return {1, 1, 1, 0.55};
-        return {0.04, 0.05, 0.09, 0.85};
-    });
-    // Buttons: white, with a bright top and a dark lip, so a tint colours them.
-    s.button = assets.sliced_sprite("ShopButton", 64, 64, 22, [](double x, double y) -> C4 {
-        const double d = rounded_edge(x, y, 64, 64, 20);
-        if (d > 0) return {0, 0, 0, 0};
-        if (y > 0.82) return {0.55, 0.55, 0.55, 1};
-        if (d > -2.5) return {1, 1, 1, 1};
-        const double shade = 1 - 0.25 * y;
-        return {shade, shade, shade, 1};
-    });
-    s.backdrop = assets.sprite("ShopBackdrop", 8, 64, [](double, double y) -> C4 {
-        return {0.03 + 0.05 * y, 0.05 + 0.06 * y, 0.12 + 0.08 * (1 - std::fabs(y - 0.5) * 2), 1};
-    });
-    for (int side : {-1, 1}) {
-        std::string& name = side < 0 ? s.arrow_left : s.arrow_right;
-        name = assets.sprite(side < 0 ? "ShopArrowLeft" : "ShopArrowRight", 64, 64, [side](double x, double y) -> C4 {
-            const double r = std::hypot(x - 0.5, y - 0.5);
-            if (r > 0.48) return {0, 0, 0, 0};
-            if (r > 0.43) return {1, 1, 1, 1};
-            // A chevron pointing the arrow's way.
-            const double u = side < 0 ? 1 - x : x;
-            const double arm = std::fabs(u - 0.38 - (0.22 - std::fabs(y - 0.5)));
-            if (u > 0.3 && u < 0.66 && std::fabs(y - 0.5) < 0.24 && arm < 0.07) return {1, 1, 1, 1};
-            const double shade = 1 - 0.3 * y;
-            return {shade, shade, shade, 1};
-        });
-    }
-    s.coin = assets.sprite("ShopCoin", 64, 64, [](double x, double y) -> C4 {
-        const double r = std::hypot(x - 0.5, y - 0.5);
-        if (r > 0.47) return {0, 0, 0, 0};
-        if (r > 0.4) return {0.85, 0.55, 0.1, 1};
-        // A star stamped in the middle.
-        const double a = std::atan2(y - 0.5, x - 0.5);
-        const double star = 0.17 + 0.09 * std::cos(5 * a);
-        if (r < star) return {1, 0.95, 0.6, 1};
-        const double shade = 1 - 0.3 * y;
-        return {1 * shade, 0.8 * shade, 0.2 * shade, 1};
-    });
-    s.gem = assets.sprite("ShopGem", 64, 64, [](double x, double y) -> C4 {
-        // A cut stone: a flat crown over a pointed pavilion.
-        const double dx = std::fabs(x - 0.5);
-        const bool crown = y > 0.18 && y < 0.4 && dx < 0.2 + (y - 0.18) * 1.2;
-        const bool pavilion = y >= 0.4 && y < 0.9 && dx < 0.46 * (0.9 - y) / 0.5;
-        if (!crown && !pavilion) return {0, 0, 0, 0};
-        const double facet = (x < 0.5) == (y < 0.4) ? 1 : 0.75;
-        return {0.35 * facet, 0.85 * facet, 1 * facet, 1};
-    });
-    s.lock = assets.sprite("ShopLock", 64, 64, [](double x, double y) -> C4 {
-        const bool body = x > 0.2 && x < 0.8 && y > 0.45 && y < 0.92;
-        const double r = std::hypot(x - 0.5, y - 0.45);
-        const bool shackle = y < 0.45 && r > 0.15 && r < 0.25;
-        const bool hole = std::hypot(x - 0.5, y - 0.64) < 0.06 || (std::fabs(x - 0.5) < 0.025 && y > 0.64 && y < 0.8);
-        if (hole) return {0.2, 0.15, 0.05, 1};
-        if (body) return {1, 0.8, 0.2, 1};
-        if (shackle) return {0.85, 0.85, 0.9, 1};
-        return {0, 0, 0, 0};
-    });
-    return s;
-}
-
-Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
-             double thickness = 1) {
-    Node& n = ui::element(parent, name, r);
-    json f{{"sprite", sprite}, {"image_type", 1}};
-    if (tint != C4{1, 1, 1, 1}) f["color"] = col(tint);
-    if (thickness != 1) f["pixels_per_unit_multiplier"] = number(thickness);
-    n.add("Image", std::move(f));
-    return n;
-}
-
-Node& button(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
-             const std::string& caption, json on_click, double caption_size = 44) {
-    Node& n = sliced(parent, name, r, sprite, tint);
-    n.add("Button", json{{"on_click", std::move(on_click)}});
-    if (!caption.empty()) ui::text(n, "Label", fill(8), caption, caption_size);
-    return n;
-}
-
-// A balance or a price: a pill with an icon and a number.
-Node& tag(Node& parent, const std::string& name, const ui::Rect& r, const Sprites& s, const std::string& icon,
-          const std::string& value, double size, Node** value_node = nullptr) {
-    Node& n = sliced(parent, name, r, s.pill, {1, 1, 1, 1});
-    const double h = r.size[1];
-    ui::image(n, "Icon", at({0, 0.5}, {h * 0.55, 0}, {h * 0.8, h * 0.8}), {1, 1, 1, 1}, icon);
-    Node& v = ui::text(n, "Value", ui::Rect{{0, 0}, {1, 1}, {0.5, 0.5}, {h * 0.45, 0}, {-h * 1.3, -8}}, value, size,
-                       kGold, ui::MiddleCenter);
-    if (value_node) *value_node = &v;
-    return n;
-}
 
 // What the shops take from the menu around them.
 struct ShopLinks {
@@ -219,103 +90,6 @@ std::vector<Node*> stat_bars(Node& card, const Texts& texts, double top) {
                                    0, kStatColors[k]));
     }
     return bars;
-}
-
-// The stage: a floor, a wall of light strips behind, spot and rim lights, and
-// the camera drawing into `texture`.
-void stage(Node& panel, const std::string& name, V3 pos, V3 camera, V3 camera_euler, double fov,
-           const std::string& texture, Assets& assets) {
-    Node& st = panel.child(name).at(pos);
-    {
-        MeshParts p;
-        p.add("cylinder", {0, -0.3, 0}, {30, 0.5, 30}, 0);
-        p.add("box", {0, 6, 9}, {40, 16, 0.5}, 1);
-        for (int k = -3; k <= 3; ++k) p.add("box", {k * 4.0, 6, 8.7}, {0.25, 14, 0.1}, 2);
-        p.add("box", {0, 0.6, 8.7}, {40, 0.2, 0.1}, 2);
-        p.put_on(st.child("Set"), json::array({assets.material("ShopFloor", {0.12, 0.13, 0.17, 1}),
-                                               assets.material("ShopWall", {0.07, 0.09, 0.16, 1}),
-                                               assets.material("ShopStrip", {0.2, 0.55, 1, 1}, "unlit")}));
-    }
-    st.child("KeyLight").at({-4, 8, -6}).rot({45, 30, 0}).add(
-        "Light", json{{"type", "spot"}, {"color", col({1, 0.96, 0.9, 1})}, {"intensity", 2.2}, {"range", 30}, {"spot_angle", 60}});
-    st.child("RimLight").at({3, 6, 5}).add(
-        "Light", json{{"type", "point"}, {"color", col({0.4, 0.7, 1, 1})}, {"intensity", 1.6}, {"range", 14}});
-    st.child("FillLight").at({6, 3, -6}).add(
-        "Light", json{{"type", "point"}, {"color", col({1, 0.7, 0.45, 1})}, {"intensity", 0.8}, {"range", 16}});
-    st.child("StandCamera").at(camera).rot(camera_euler).add(
-        "Camera", json{{"field_of_view", number(fov)},
-                       {"near_clip", 0.3},
-                       {"far_clip", 60},
-                       {"clear_flags", "solid_color"},
-                       {"background_color", col({0.04, 0.06, 0.12, 1})},
-                       {"depth", -1},
-                       {"target_texture", texture}});
-}
-
-// A turning stand at `pos` (world) under `entry`: a lit disc with marks that
-// show it turning, and whatever `fill_in` puts on it. The disc keeps turning
-// while its entry is out; the entry resumes it when shown.
-Node& turntable(Node& entry, V3 pos, double radius, Assets& assets) {
-    Node& t = entry.child("Turntable").at(pos);
-    MeshParts p;
-    p.add("cylinder", {0, 0.12, 0}, {radius * 2, 0.24, radius * 2}, 0);
-    p.add("cylinder", {0, 0.05, 0}, {radius * 2 + 0.3, 0.1, radius * 2 + 0.3}, 1);
-    for (int k = 0; k < 6; ++k) {
-        const double a = k * 3.14159265358979 / 3;
-        p.add("box", {std::cos(a) * radius * 0.8, 0.245, std::sin(a) * radius * 0.8}, {0.5, 0.02, 0.12}, 1,
-              {0, -k * 60.0, 0});
-    }
-    p.put_on(t.child("Disc"), json::array({assets.material("ShopDisc", {0.2, 0.22, 0.28, 1}),
-                                           assets.material("ShopGlow", {0.35, 0.85, 1, 1}, "unlit")}));
-    // RotateBy (kind 2), looping (loop 1): a full turn every 12 s.
-    t.add("Tween", json{{"kind", 2}, {"amount", vec(V3{0, 360, 0})}, {"duration", 12}, {"loop", 1}});
-    return t;
-}
-
-// A gun along +z, its grip at the origin, from a few primitives.
-void gun_model(Node& root, const ShopGun& g, Assets& assets) {
-    MeshParts p;
-    const V3 along{90, 0, 0};  // a cylinder lying along z
-    if (g.model == "pistol") {
-        p.add("box", {0, 0.1, 0.18}, {0.12, 0.14, 0.5}, 0);
-        p.add("box", {0, -0.08, 0.02}, {0.1, 0.26, 0.12}, 1, {-15, 0, 0});
-        p.add("cylinder", {0, 0.12, 0.46}, {0.06, 0.1, 0.06}, 1, along);
-    } else if (g.model == "rifle") {
-        p.add("box", {0, 0.1, 0.3}, {0.12, 0.16, 0.9}, 0);
-        p.add("box", {0, 0.05, -0.3}, {0.1, 0.2, 0.4}, 1);
-        p.add("cylinder", {0, 0.12, 1.0}, {0.06, 0.5, 0.06}, 1, along);
-        p.add("cylinder", {0, 0.25, 0.3}, {0.08, 0.3, 0.08}, 2, along);
-        p.add("box", {0, -0.1, 0.35}, {0.08, 0.22, 0.1}, 1);
-    } else if (g.model == "shotgun") {
-        p.add("box", {0, 0.08, 0.2}, {0.16, 0.18, 0.6}, 0);
-        p.add("cylinder", {-0.045, 0.14, 0.85}, {0.09, 0.45, 0.09}, 1, along);
-        p.add("cylinder", {0.045, 0.14, 0.85}, {0.09, 0.45, 0.09}, 1, along);
-        p.add("box", {0, 0.03, 0.7}, {0.14, 0.1, 0.3}, 2);
-        p.add("box", {0, 0.0, -0.3}, {0.12, 0.22, 0.45}, 1);
-    } else if (g.model == "cannon") {
-        p.add("cylinder", {0, 0.15, 0.5}, {0.3, 0.6, 0.3}, 0, along);
-        p.add("cylinder", {0, 0.15, 1.15}, {0.36, 0.08, 0.36}, 2, along);
-        p.add("box", {0, 0.1, -0.2}, {0.34, 0.34, 0.4}, 1);
-        p.add("box", {0, -0.12, 0.1}, {0.1, 0.24, 0.1}, 1);
-    } else if (g.model == "minigun") {
-        for (int k = 0; k < 6; ++k) {
-            const double a = k * 3.14159265358979 / 3;
-            p.add("cylinder", {std::cos(a) * 0.09, 0.15 + std::sin(a) * 0.09, 0.75}, {0.06, 0.5, 0.06}, 1, along);
-        }
-        p.add("cylinder", {0, 0.15, 0.35}, {0.3, 0.1, 0.3}, 2, along);
-        p.add("box", {0, 0.15, 0.05}, {0.3, 0.3, 0.45}, 0);
-        p.add("box", {0, 0.36, 0.05}, {0.06, 0.12, 0.3}, 1);
-    } else if (g.model == "launcher") {
-        p.add("cylinder", {0, 0.22, 0.35}, {0.28, 0.8, 0.28}, 0, along);
-        p.add("cylinder", {0, 0.22, 1.15}, {0.32, 0.05, 0.32}, 2, along);
-        p.add("box", {0.18, 0.32, 0.4}, {0.08, 0.12, 0.25}, 1);
-        p.add("box", {0, -0.02, 0.15}, {0.1, 0.24, 0.12}, 1);
-    } else {
-        throw std::logic_error("no gun model \"" + g.model + "\"");
-    }
-    p.put_on(root, json::array({assets.material("Gun" + g.model, g.color),
-                                assets.material("GunMetal", {0.16, 0.17, 0.2, 1}),
-                                assets.material("GunGlow", {1, 0.55, 0.2, 1}, "unlit")}));
 }
 
 // One buy dialog: a dimmed screen over the shop (it takes every press while
