@@ -74,9 +74,13 @@ void generate(Output& out, const std::filesystem::path& data) {
         instances(names == &hud.enemy_name2 ? "BriefingCardTwo" : "BriefingCardThree", cards);
     }
 
-    scene.set_order({"LevelID", "GameController", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
-                     "StartPoints", "Player", "MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas",
-                     "KivCanvas", "PopupCanvas"});
+    std::vector<std::string> order{"LevelID",    "GameController", "Environment", "City", "BuildingsAll",
+                                   "BuildingForDestroy", "StartPoints", "Player"};
+    for (const Node* r : player.robots) order.push_back(r->name());
+    for (const char* rest : {"MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas", "KivCanvas",
+                             "PopupCanvas"})
+        order.push_back(rest);
+    scene.set_order(std::move(order));
     labels.expect_all_used();
     out.json_file("scenes/_gamePlay.json", scene.to_json());
 }

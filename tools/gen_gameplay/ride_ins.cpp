@@ -97,6 +97,15 @@ void train_model(MeshParts& p, double g) {
         p.add("box", {1.36, floor + 1.6, z}, {0.06, 0.8, 1.0}, 2);
     }
     p.add("box", {0, floor + 0.3, -0.1}, {1.2, 0.4, 0.4}, 4);    // coupling
+    // The coach's back: a door with its window, the tail lamps, a stripe.
+    p.add("box", {0, floor + 1.1, -6.52}, {0.9, 1.9, 0.06}, 1);
+    p.add("box", {0, floor + 1.55, -6.55}, {0.6, 0.6, 0.04}, 2);
+    p.add("box", {-0.85, floor + 1.65, -6.55}, {0.5, 0.5, 0.04}, 2);
+    p.add("box", {0.85, floor + 1.65, -6.55}, {0.5, 0.5, 0.04}, 2);
+    p.add("sphere", {-1.0, floor + 0.6, -6.56}, {0.25, 0.25, 0.08}, 8);
+    p.add("sphere", {1.0, floor + 0.6, -6.56}, {0.25, 0.25, 0.08}, 8);
+    p.add("box", {0, floor + 0.9, -3.4}, {2.76, 0.25, 6.24}, 5);
+    p.add("box", {0, floor + 0.5, -6.55}, {2.9, 0.4, 0.15}, 1);    // buffer beam
     for (double z : {5.0, 1.5, -1.8, -5.2})
         for (int side : {-1, 1}) wheel(p, {side * 0.75, g + 0.45, z}, 0.45, 0.2, 4);
 }
@@ -191,7 +200,8 @@ json materials(Assets& assets, const std::string& name, const C4& paint) {
                         assets.material("RideInChrome", {0.75, 0.77, 0.8, 1}),
                         assets.material("RideInStripe", {0.95, 0.85, 0.2, 1}),
                         assets.material("RideInBun", {0.85, 0.55, 0.2, 1}),
-                        assets.material("RideInLettuce", {0.3, 0.75, 0.2, 1})});
+                        assets.material("RideInLettuce", {0.3, 0.75, 0.2, 1}),
+                        assets.material("RideInTailLamp", {1, 0.15, 0.1, 1}, "unlit")});
 }
 
 std::string display_name(const std::string& kind) {
@@ -211,13 +221,19 @@ Node& drivable(Node& group, const std::string& name, const Spot& spot, const std
     n.add("BoxCollider",
           json{{"center", vec(V3{0, s.hull[1] / 2 + 0.1, 0})}, {"size", vec(V3{s.hull[0], s.hull[1] - 0.2, s.hull[2]})}});
     n.add("RigidBody", json{{"mass", number(s.mass)}});
-    n.add("CarController", json{{"max_speed", number(s.max_speed)},
-                                {"engine_force", number(s.mass * 7)},
-                                {"brake_force", number(s.mass * 11)},
-                                {"wheel_positions", json::array({vec(V3{-hw, 0, hl}), vec(V3{hw, 0, hl}),
-                                                                 vec(V3{-hw, 0, -hl}), vec(V3{hw, 0, -hl})})},
-                                {"wheel_radius", number(s.wheel_radius)},
-                                {"suspension_distance", number(s.suspension)}});
+    json drive{{"max_speed", number(s.max_speed)},
+               {"engine_force", number(s.mass * 7)},
+               {"brake_force", number(s.mass * 11)},
+               {"wheel_positions", json::array({vec(V3{-hw, 0, hl}), vec(V3{hw, 0, hl}), vec(V3{-hw, 0, -hl}),
+                                                vec(V3{hw, 0, -hl})})},
+               {"wheel_radius", number(s.wheel_radius)},
+               {"suspension_distance", number(s.suspension)}};
+    // The train is followed from far enough back to show it whole.
+    if (spot.kind == "train") {
+        drive["camera_distance"] = 17;
+        drive["camera_height"] = 6.5;
+    }
+    n.add("CarController", std::move(drive));
     return n;
 }
 
