@@ -1,5 +1,6 @@
 #include "frontend/cli.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -44,6 +45,9 @@ void print_usage(std::ostream& out) {
            "                     1024 MB gate can be tried on a big desktop)\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
+           "  --call T.S.OP      after the first frame, call operation OP of the behaviour\n"
+           "                     registered in T.S (e.g. mycontroller.instance._changeToCar);\n"
+           "                     may be given more than once\n"
            "  --help             show this text\n"
            "In the window: F1 lists the keys.\n";
 }
@@ -71,7 +75,7 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory"};
+                                                 "--device-memory", "--call"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -103,6 +107,9 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--seed") {
             if (!parse_int(v, 1, INT64_MAX, n)) return bad("--seed takes a positive whole number, not \"" + v + "\"");
             o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--call") {
+            if (std::count(v.begin(), v.end(), '.') < 2) return bad("--call takes TYPE.STATIC.OP, not \"" + v + "\"");
+            o.calls.push_back(v);
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);

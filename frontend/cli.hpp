@@ -44,6 +44,10 @@ struct LaunchOptions {
     // run once it is loaded: an error text refuses the selection (exit 2).
     std::function<std::string(const Selection&)> check_selection;
     std::optional<int> device_memory;  // overrides the device's memory reading, in MB
+    // Operations called after the first frame, each "TYPE.STATIC.OP": a
+    // screenshot of a moment the player reaches by play (the train, a
+    // vehicle) starts there, e.g. "mycontroller.instance._changeToTrain".
+    std::vector<std::string> calls;
 };
 
 // Exit statuses.
