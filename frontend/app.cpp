@@ -360,6 +360,7 @@ private:
         if (!control_.paused || control_.step_once || screenshot_) {
             for (const std::string& target : mapper_.flush(world().input())) press_ui_target(world(), target);
             world().step(dt);
+            session_->make_calls();
             control_.step_once = false;
         }
         ads_.update(engine::ad_network(), static_cast<float>(metrics.window_width),

@@ -1,5 +1,6 @@
 #include "frontend/cli.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -47,6 +48,9 @@ void print_usage(std::ostream& out) {
            "  --close PATH       switch off this object once the scene is loaded\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
+           "  --call T.S.OP      after the first frame, call operation OP of the behaviour\n"
+           "                     registered in T.S (e.g. mycontroller.instance._changeToCar);\n"
+           "                     may be given more than once\n"
            "  --help             show this text\n"
            "In the window: F1 lists the keys.\n";
 }
@@ -74,7 +78,7 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory", "--open", "--close"};
+                                                 "--device-memory", "--open", "--close", "--call"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -106,6 +110,9 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--seed") {
             if (!parse_int(v, 1, INT64_MAX, n)) return bad("--seed takes a positive whole number, not \"" + v + "\"");
             o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--call") {
+            if (std::count(v.begin(), v.end(), '.') < 2) return bad("--call takes TYPE.STATIC.OP, not \"" + v + "\"");
+            o.calls.push_back(v);
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);

@@ -49,6 +49,10 @@ struct LaunchOptions {
     // loaded, before its first frame: a menu panel opened for a screenshot of
     // it, and the one it replaces closed.
     std::vector<std::string> open, close;
+    // Operations called after the first frame, each "TYPE.STATIC.OP": a
+    // screenshot of a moment the player reaches by play (the train, a
+    // vehicle) starts there, e.g. "mycontroller.instance._changeToTrain".
+    std::vector<std::string> calls;
 };
 
 // Exit statuses.

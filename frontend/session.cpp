@@ -115,6 +115,35 @@ std::string Session::open_first_scene() {
     return {};
 }
 
+void Session::make_calls() {
+    if (calls_made_) return;
+    calls_made_ = true;
+    for (const std::string& call : options_.calls) {
+        const std::size_t first = call.find('.'), last = call.rfind('.');
+        const std::string type_name = call.substr(0, first), static_name = call.substr(first + 1, last - first - 1),
+                          op_name = call.substr(last + 1);
+        auto refuse = [&](const std::string& why) { engine::log_warning("--call " + call + ": " + why); };
+        const engine::TypeInfo* type = engine::registry().find(type_name);
+        const engine::StaticInfo* reg = type ? type->static_ref(static_name) : nullptr;
+        if (!reg) {
+            refuse("no registration " + type_name + "." + static_name);
+            continue;
+        }
+        engine::Value v = reg->get();
+        auto* target = v.kind() == engine::Value::Kind::Object ? dynamic_cast<engine::Component*>(v.as_object()) : nullptr;
+        const engine::OpInfo* op = target ? type->op(op_name) : nullptr;
+        if (!target) {
+            refuse("nothing is registered there in this scene");
+            continue;
+        }
+        if (!op) {
+            refuse(type_name + " has no operation " + op_name);
+            continue;
+        }
+        op->call(*target, engine::Value());
+    }
+}
+
 bool apply_selection(const Selection& selection) {
     const engine::TypeInfo* type = engine::registry().find("LevelID");
     if (!type) return false;

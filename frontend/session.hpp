@@ -38,6 +38,9 @@ public:
     std::string open_first_scene();
     // Whether open_first_scene failed because the selection was out of range.
     [[nodiscard]] bool selection_refused() const { return selection_refused_; }
+    // Makes the --call calls, once, after the first frame: a call that does
+    // not resolve is said on the log and the run goes on.
+    void make_calls();
 
 private:
     // Measures texts for the UI's layouts, so a window and a headless check
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::World> world_;
     bool selection_refused_ = false;
+    bool calls_made_ = false;
     ClipboardShare* share_ = nullptr;
 };
 

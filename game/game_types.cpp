@@ -70,6 +70,7 @@
 #include "game/director/fun_controller.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/director/nos_controller.hpp"
+#include "game/director/ride_in_collider.hpp"
 #include "game/director/super_power.hpp"
 #include "game/menus/car_selection.hpp"
 #include "game/menus/gun_selection.hpp"
@@ -107,6 +108,7 @@ void register_game_types() {
     r.add<EnvControllerNewMode, engine::Behaviour>("EnvControllerNewMode");
     r.add<GameStarter, engine::Behaviour>("GameStarter");
     r.add<mycontroller, engine::Behaviour>("mycontroller");
+    r.add<RideInCollider, engine::Behaviour>("RideInCollider");
     r.add<SuperPower, engine::Behaviour>("SuperPower");
     r.add<CarPowers, engine::Behaviour>("CarPowers");
     r.add<nosController, engine::Behaviour>("nosController");

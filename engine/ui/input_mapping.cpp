@@ -45,7 +45,15 @@ constexpr ButtonKey kButtonKeys[] = {
     {Key::Num3, "Attack3", "op:ShootShockerBtn", "shocker wave"},
     {Key::Num4, "Attack4", "op:ShootShockerBtn1|op:ShootShockerBtn2|op:ShootShockerBtn3", "more shocker waves"},
     {Key::Num5, "Attack5", "op:ShootCarBtn", "car rockets"},
-    {Key::T, "Transform", "op:_changeToCar|op:_changeToRobot", "robot / car"},
+    {Key::T, "Transform",
+     "op:_changeToCar|op:_changeToRobot|op:_changeToRobotFromCart|op:_changeToRobotFromBurgerCart|"
+     "op:_changeToRobotFromWheelChair|op:_changeToRobotFromToyota|op:_changeToRobotfromRideIn",
+     "robot / car; out of a ride-in vehicle"},
+    // Whichever ride the robot is offered where it stands.
+    {Key::E, "RideIn",
+     "op:_changeToTrain|op:_changeToCart|op:_changeToBurgerCart|op:_changeToWheelChair|op:_changeToToyota|"
+     "op:_changeToRideInCar",
+     "get into the vehicle offered"},
     {Key::J, "Jump", nullptr, "jump"},
     // Resume first: while the pause popup shows, P leaves it.
     {Key::P, "Pause", "op:_ResumeGame|op:_pauseGame", "pause / resume"},

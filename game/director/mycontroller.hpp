@@ -9,7 +9,8 @@
 // and briefing), mycontroller_briefing.cpp (the rhino-attack cards),
 // mycontroller_form.cpp (the form table: the current form and its flags,
 // hiding every form, the star rating by form), mycontroller_forms.cpp (robot
-// and car), mycontroller_weapons.cpp (buttons, powers, nitrous),
+// and car), mycontroller_train.cpp and mycontroller_ride_ins.cpp (the train,
+// the small ride-in vehicles and the parked cars), mycontroller_weapons.cpp (buttons, powers, nitrous),
 // mycontroller_progress.cpp (score, clock, outcome) and
 // mycontroller_reflect.cpp (registration).
 #include <string>
@@ -242,6 +243,22 @@ public:
     // The HUD bars fade in and animate (not in city destruction).
     void reveal_hud_bars();
 
+    // ---- Train and ride-ins (mycontroller_train.cpp, mycontroller_ride_ins.cpp) ----
+    void _changeToTrain();
+    engine::Sequence _changeToTrainControlls();
+    void OffTrainn();
+    void _changeToCart();
+    void _changeToBurgerCart();
+    void _changeToWheelChair();
+    void _changeToToyota();
+    void _changeToRobotFromCart();
+    void _changeToRobotFromBurgerCart();
+    void _changeToRobotFromWheelChair();
+    void _changeToRobotFromToyota();
+    void _changeToRideInCar(int rideInIndex);
+    engine::Sequence _changeToRideInCarControlls();
+    void _changeToRobotfromRideIn();
+
     // ---- Weapon buttons and powers ----
     void ShootMissileBtn();
     void ShootFireBallBtn();
@@ -295,6 +312,15 @@ private:
     // car's model but steps straight out of the train.
     Form left_form_ = Form::None;
     engine::Sequence unfold_robot(bool from_train);
+    // The registrations of the train and the ride-ins, next to their code.
+    static void reflect_ride_ins(engine::TypeBuilder<mycontroller>& t);
+    // Which ride-in vehicle (a row of mycontroller_ride_ins.cpp's table).
+    enum class RideInKind { Cart, BurgerCart, WheelChair, Toyota };
+    void ride_in(RideInKind kind);
+    void ride_out(RideInKind kind);
+    // The robot stepping out of a ride-in: the form's flags, its sounds off.
+    void step_out_to_robot();
+    void ask_interstitial();
 
     // A designer table entry for `index`, or nullptr (said once per table).
     template <class T>

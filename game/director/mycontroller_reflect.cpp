@@ -317,6 +317,7 @@ void mycontroller::reflect(engine::TypeBuilder<mycontroller>& t) {
     t.op("_soundBtnOff", &mycontroller::_soundBtnOff);
     t.op("Sound", &mycontroller::Sound);
     t.op("_addDrv", &mycontroller::_addDrv);
+    reflect_ride_ins(t);
     t.op("ShootMissileBtn", &mycontroller::ShootMissileBtn);
     t.op("ShootFireBallBtn", &mycontroller::ShootFireBallBtn);
     t.op("ShootShockerBtn", &mycontroller::ShootShockerBtn);

@@ -572,7 +572,7 @@ bool whole_number(const std::string& s, int& out) {
 
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
-                 "[--mode M] [--level L] [--robot R] [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
+                 "[--mode M] [--level L] [--robot R] [--call TYPE.STATIC.OP]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
                  "[--player-near-centre]\n";
     return 2;
 }
@@ -609,6 +609,8 @@ int main(int argc, char** argv) {
             hidden.push_back(v);
         } else if (a == "--focused") {
             focused.push_back(v);
+        } else if (a == "--call") {
+            o.calls.push_back(v);
         } else if (a == "--frames" || a == "--min-objects" || a == "--mode" || a == "--level" || a == "--robot") {
             int n = 0;
             if (!whole_number(v, n)) return usage();
@@ -639,7 +641,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::World& world = session.world();
-    for (int f = 0; f < o.frames; ++f) world.step(1.0 / 60.0);
+    for (int f = 0; f < o.frames; ++f) {
+        world.step(1.0 / 60.0);
+        session.make_calls();  // after the first, as the window makes them
+    }
 
     frontend::Font font;
     std::string font_error;

@@ -280,36 +280,11 @@ City build_city(Scene& scene, Assets& assets) {
     }
     out.buildings_for_destroy = &destroy;
 
-    // Parked ride-in vehicles and the pads where they are entered.
+    // The parked ride-in vehicles (ride_ins.cpp fills them in). The spots
+    // group is what city-destruction levels 2 and 7 switch off with the
+    // standing buildings.
     Node& ride_ins = city.child("RideIns");
     Node& spots = city.child("RideInSpots");
-    struct Parked {
-        const char* name;
-        V3 pos;
-        V3 size;
-        C4 color;
-    };
-    const Parked parked[] = {{"Cart", {-14, 0, 30}, {1.4, 1.4, 2.4}, {0.9, 0.9, 0.85, 1}},
-                             {"BurgerCart", {14, 0, -42}, {2, 2.4, 3.4}, {0.9, 0.45, 0.15, 1}},
-                             {"WheelChair", {-60, 0, 14}, {0.8, 1.1, 1}, {0.3, 0.3, 0.35, 1}},
-                             {"Toyota", {64, 0, -14}, {1.9, 1.5, 4.4}, {0.75, 0.1, 0.1, 1}}};
-    // Untagged: a "Vehicle" is what rocket blasts pay for, and these copies
-    // cannot break, so every blast on one would pay again.
-    for (const auto& p : parked) {
-        Node& v = ride_ins.child(p.name).at(p.pos);
-        V3 c{0, p.size[1] / 2, 0};
-        v.add("MeshFilter", json{{"mesh", "box"}, {"size", vec(p.size)}, {"center", vec(c)}});
-        v.add("MeshRenderer", json{{"material", assets.material("RideIn" + std::string(p.name), p.color)}});
-        v.add("BoxCollider", json{{"center", vec(c)}, {"size", vec(p.size)}});
-        v.add("MiniMapMarker",
-              json{{"color", col({1, 0.8, 0.2, 1})}, {"size", vec(V2{26, 26})}, {"clamp_to_edge", true}});
-        Node& pad = spots.child(std::string(p.name) + "Pad").at({p.pos[0] + 3, 0, p.pos[2]});
-        pad.add("MeshFilter",
-                json{{"mesh", "cylinder"}, {"size", vec(V3{2.5, 0.06, 2.5})}, {"center", vec(V3{0, 0.03, 0})}});
-        pad.add("MeshRenderer", json{{"material", assets.material("RideInPad", {0.2, 0.8, 1, 0.6}, "transparent")}});
-        pad.add("BoxCollider",
-                json{{"is_trigger", true}, {"center", vec(V3{0, 1, 0})}, {"size", vec(V3{2.5, 2, 2.5})}});
-    }
     out.ride_ins = &ride_ins;
     out.ride_in_spots = &spots;
 

@@ -77,8 +77,9 @@ void car_controls(Node& kiv, Controls& out, const Node& controller, const Player
                labels.text("car_rockets"), json::array({binding(controller, "mycontroller", "CarMissileFake")}), 26);
     ui::button(set, "CarMissile", at({1, 0}, {-160, 480}, {150, 150}), {0.8, 0.3, 0.2, 0.9}, labels.text("car_rockets"),
                json::array({binding(controller, "mycontroller", "ShootCarBtn")}), 26);
-    ui::button(set, "Transform", at({1, 0}, {-410, 380}, {140, 140}), {0.95, 0.75, 0.1, 0.9}, labels.text("to_robot"),
-               json::array({binding(controller, "mycontroller", "_changeToRobot")}), 30);
+    out.car_transform =
+        &ui::button(set, "Transform", at({1, 0}, {-410, 380}, {140, 140}), {0.95, 0.75, 0.1, 0.9},
+                    labels.text("to_robot"), json::array({binding(controller, "mycontroller", "_changeToRobot")}), 30);
 
     // Nitrous: shown once a can is picked up; boost while held.
     Node& nos = ui::image(set, "Nitro", at({1, 0}, {-640, 150}, {160, 160}), {0.15, 0.45, 1, 0.85}).off();

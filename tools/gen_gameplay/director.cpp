@@ -67,6 +67,7 @@ void wire_director(Node& controller, const Wiring& w) {
     f["skyboxPlanet"] = w.sky_planet;
     f["skyboxEarth"] = w.sky_earth;
     f["FlyingAi"] = ref(s.flying_ai);
+    wire_ride_ins(f, w.ride_ins);
     f["dROWNING"] = ref(h.drowning);
     f["drowningfill"] = ref(h.drowning_fill);
 

@@ -164,6 +164,7 @@ struct Controls {
     Node *nos = nullptr, *nos_img = nullptr;
     Node *snd_btn_on = nullptr, *snd_btn_off = nullptr;
     Node *dragon_main = nullptr, *robot_btn_dragon = nullptr;
+    Node* car_transform = nullptr;  // the car's transform button, back to the robot
 };
 Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
                         const Player& player, const Cameras& cameras, const Texts& labels);
@@ -180,6 +181,27 @@ void build_city_destruction(Assets& assets, const City& city, const LevelTables&
 void build_enemies(Assets& assets, const Effects& fx, const LevelTables& tables, const EnemyTables& kinds,
                    const Player& player, const Hud& hud, const Texts& labels, Spawners& spawners);
 
+// The train and the ride-in vehicles: the drivables under "/Player", the
+// parked copies with their ride-in points in the city (data/ride_ins.csv),
+// the HUD buttons in and out and the locked notices.
+struct RideIns {
+    Node* train = nullptr;
+    Node *cart = nullptr, *burger_cart = nullptr, *wheelchair = nullptr, *toyota = nullptr;
+    std::vector<Node*> ride_in_cars, drivables;
+    std::vector<Node*> trains, dummy_cart, dummy_burger_cart, dummy_wheelchair, dummy_toyota, dummy_cars;
+    Node *train_ride_in = nullptr, *cart_ride_in = nullptr, *burger_ride_in = nullptr, *wheelchair_ride_in = nullptr,
+         *toyota_ride_in = nullptr;
+    std::vector<Node*> cars_buttons;
+    Node *cart_back = nullptr, *burger_back = nullptr, *wheelchair_back = nullptr, *toyota_back = nullptr,
+         *car_back = nullptr, *car_transform = nullptr;
+    Node *locked_burger = nullptr, *locked_wheelchair = nullptr;
+};
+RideIns build_ride_ins(Assets& assets, const City& city, const Player& player, const Hud& hud,
+                       const Controls& controls, const Node& controller, const Texts& labels,
+                       const std::filesystem::path& data);
+// The director's fields that name them.
+void wire_ride_ins(json& fields, const RideIns& ride_ins);
+
 // Everything the director's fields name.
 struct Wiring {
     const LevelTables& tables;
@@ -191,6 +213,7 @@ struct Wiring {
     const CutScenes& cut_scenes;
     const Hud& hud;
     const Controls& controls;
+    const RideIns& ride_ins;
     std::string sky_earth, sky_planet;
 };
 void wire_director(Node& controller, const Wiring& w);

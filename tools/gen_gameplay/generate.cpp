@@ -34,6 +34,7 @@ void generate(Output& out, const std::filesystem::path& data) {
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
     build_props(assets, fx, city, player, hud, labels);
     build_water(assets, city);
+    const RideIns ride_ins = build_ride_ins(assets, city, player, hud, controls, controller, labels, data);
     // The first power fires the rocket pod of whichever robot is out (a put-away launcher does nothing).
     json pods = json::array();
     for (const Node* pod : player.rocket_pods) pods.push_back(binding(*pod, "WeaponLauncher", "Shoot"));
@@ -45,13 +46,14 @@ void generate(Output& out, const std::filesystem::path& data) {
     for (const auto* list : {&player.robots, &player.cars, &player.anims})
         for (const Node* n : *list) forms.push_back(ref(*n));
     if (player.dragon) forms.push_back(ref(*player.dragon));
+    for (const Node* n : ride_ins.drivables) forms.push_back(ref(*n));
     hud.mini_map->add("MiniMap", json{{"target", ref(player.robots.front())},
                                       {"targets", forms},
                                       {"map_size", vec(V2{160, 160})}});
 
     const std::string sky_planet = assets.material("SkyPlanet", {0.55, 0.3, 0.45, 1}, "sky");
     wire_director(controller, Wiring{tables, city, player, cameras, spawners, audio, cut_scenes, hud, controls,
-                                     city.sky, sky_planet});
+                                     ride_ins, city.sky, sky_planet});
 
     // Meshes are shared assets, and the near-copies are instances of one
     // prefab each, written as what sets them apart.
@@ -72,9 +74,13 @@ void generate(Output& out, const std::filesystem::path& data) {
         instances(names == &hud.enemy_name2 ? "BriefingCardTwo" : "BriefingCardThree", cards);
     }
 
-    scene.set_order({"LevelID", "GameController", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
-                     "StartPoints", "Player", "MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas",
-                     "KivCanvas", "PopupCanvas"});
+    std::vector<std::string> order{"LevelID",    "GameController", "Environment", "City", "BuildingsAll",
+                                   "BuildingForDestroy", "StartPoints", "Player"};
+    for (const Node* r : player.robots) order.push_back(r->name());
+    for (const char* rest : {"MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas", "KivCanvas",
+                             "PopupCanvas"})
+        order.push_back(rest);
+    scene.set_order(std::move(order));
     labels.expect_all_used();
     out.json_file("scenes/_gamePlay.json", scene.to_json());
 }

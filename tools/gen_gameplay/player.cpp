@@ -24,11 +24,14 @@ json launcher(const std::string& rocket, double rate, double range, const Node& 
                 {"owner", ref(owner)}};
 }
 
-Node& robot(Node& group, const Design& d, Assets& assets, const Effects& fx, const Animations& anims, V3 pos,
+// Each robot is a scene root of its own: what touches it finds its body at
+// its root, as hazards and civilians ask of a robot they may kill (a robot
+// under a bodiless group could never be killed by them).
+Node& robot(Scene& scene, const Design& d, Assets& assets, const Effects& fx, const Animations& anims, V3 pos,
             const PlayerLinks& links, Node*& pod) {
     const double s = d.scale, b = d.bulk;
     Mats m = robot_materials(assets, d);
-    Node& r = group.child("Robot" + d.name).tagged("robo").at(pos).off();
+    Node& r = scene.root("Robot" + d.name).tagged("robo").at(pos).off();
     robot_model(r, d, m);
     Node& muzzle = r.child("Muzzle").at({(0.58 * b + 0.24) * s, 1.3 * s, 0.9 * s});
     muzzle.add(
@@ -152,22 +155,25 @@ Node& transform_model(Node& group, const Design& d, Assets& assets, const Animat
 Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Animations& anims, const City& city,
                     const PlayerLinks& links) {
     Player out;
+    // The robots are roots, made first so their meshes are named after them;
+    // the other forms' groups stay at the origin, so the local poses the
+    // director copies between forms are world poses for all.
+    auto start = [&](std::size_t k) { return city.car_pos[k % city.car_pos.size()]->position(); };
+    for (std::size_t k = 0; k < robot_designs().size(); ++k) {
+        Node* pod = nullptr;
+        out.robots.push_back(&robot(scene, robot_designs()[k], assets, fx, anims, start(k), links, pod));
+        out.rocket_pods.push_back(pod);
+    }
     Node& group = scene.root("Player");
     out.group = &group;
-    // The three groups stay at the origin: the director copies local poses between them.
-    Node& robots = group.child("Robots");
     Node& cars = group.child("Cars");
     Node& models = group.child("Transforms");
     for (std::size_t k = 0; k < robot_designs().size(); ++k) {
         const Design& d = robot_designs()[k];
-        V3 pos = city.car_pos[k % city.car_pos.size()]->position();
-        Node* pod = nullptr;
-        out.robots.push_back(&robot(robots, d, assets, fx, anims, pos, links, pod));
-        out.rocket_pods.push_back(pod);
         Node* flame = nullptr;
-        out.cars.push_back(&car(cars, d, assets, fx, pos, flame));
+        out.cars.push_back(&car(cars, d, assets, fx, start(k), flame));
         out.nitro_flames.push_back(flame);
-        out.anims.push_back(&transform_model(models, d, assets, anims, pos));
+        out.anims.push_back(&transform_model(models, d, assets, anims, start(k)));
     }
     build_dragon(group, assets, fx, anims, out);
     Node& tp = group.child("TransformParticles").off();

@@ -35,8 +35,7 @@ void canal(Node& harbour, Assets& assets) {
                                                     assets.material("Bollard", {0.15, 0.15, 0.16, 1})}));
 }
 
-// Downed power lines across a road. A car that touches them is lost; the
-// robots walk through, since their root (the player's group) has no body.
+// Downed power lines across a road. A car or a robot that touches them is lost.
 void hazards(Node& city, Assets& assets) {
     Node& group = city.child("Hazards");
     const double roads[] = {-200, 200};

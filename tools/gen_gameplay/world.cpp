@@ -18,7 +18,11 @@ Cameras build_cameras(Scene& scene, Node& main, const Player& player, const Node
              json{{"targets", refs(targets)}, {"distance", 9}, {"height", 4.5}, {"look_height", 2.4}});
     main.add(
         "Crosshair",
-        json{{"aim_origin", "."}, {"max_distance", 250}, {"ignore", ref(player.group)}, {"reticle", ref(reticle)}});
+        json{{"aim_origin", "."},
+             {"max_distance", 250},
+             {"ignore", ref(player.group)},
+             {"ignore_also", refs(player.robots)},
+             {"reticle", ref(reticle)}});
     out.main = &main;
 
     // Drawn over the main camera while the car form's controls are on.

@@ -416,6 +416,8 @@ void CarController::reflect(TypeBuilder<CarController>& t) {
     t.field("suspension_frequency", &CarController::suspension_frequency);
     t.field("suspension_damping", &CarController::suspension_damping);
     t.field("anti_roll", &CarController::anti_roll);
+    t.field("camera_distance", &CarController::camera_distance);
+    t.field("camera_height", &CarController::camera_height);
     t.field("ground_layers", &CarController::ground_layers);
     t.field("friction", &CarController::friction);
     t.field("grip", &CarController::grip);

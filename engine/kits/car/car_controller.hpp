@@ -96,6 +96,13 @@ public:
     bool auto_reset = true;
     float reset_delay = 3;
 
+    // --- follow camera
+    // How far behind and above its origin a follow camera keeps this car; 0
+    // leaves it to the camera's own. A long vehicle (a train) asks to be
+    // followed from farther back than a car.
+    float camera_distance = 0;
+    float camera_height = 0;
+
     // --- control
     bool can_control = true;
     bool external_control = false;

@@ -66,7 +66,9 @@ void CarFollowCamera::follow(float dt, bool cut) {
             yaw_ += signed_degrees(heading - yaw_) * damping_share(rotation_damping, dt);
     }
     const Quat swing = Quat::euler(0, yaw_, 0);
-    const Vec3 wanted = car_pos + swing * Vec3{0, height, -distance};
+    const float back = car->camera_distance > 0 ? car->camera_distance : distance;
+    const float up = car->camera_height > 0 ? car->camera_height : height;
+    const Vec3 wanted = car_pos + swing * Vec3{0, up, -back};
     const Vec3 look = car_pos + Vec3{0, look_height, 0};
     Transform& me = transform();
     Vec3 at = cut ? wanted : lerp(me.position(), wanted, damping_share(position_damping, dt));

@@ -12,9 +12,10 @@ Vec3 Crosshair::direction() const { return aim_origin ? aim_origin->forward() : 
 bool Crosshair::aim() {
     const Vec3 from = origin();
     const Vec3 dir = direction().normalized();
-    const GameObject* body = ignore ? ignore.get() : &transform().root()->game_object();
+    std::vector<const GameObject*> bodies{ignore ? ignore.get() : &transform().root()->game_object()};
+    for (const auto& b : ignore_also) bodies.push_back(b.get());
     RayHit h;
-    if (dir.sqr_length() > 0 && ray_cast_ignoring(world(), from, dir, max_distance, layer_mask, body, nullptr, h)) {
+    if (dir.sqr_length() > 0 && ray_cast_ignoring(world(), from, dir, max_distance, layer_mask, bodies, h)) {
         hit = to_hit_record(h);
         target = h.game_object;
         aim_point = h.point;
@@ -50,6 +51,7 @@ void Crosshair::reflect(TypeBuilder<Crosshair>& t) {
         "layer_mask", [](const Crosshair& c) { return static_cast<int>(c.layer_mask); },
         [](Crosshair& c, int m) { c.layer_mask = static_cast<std::uint32_t>(m); });
     t.field("ignore", &Crosshair::ignore);
+    t.field("ignore_also", &Crosshair::ignore_also);
     t.field("reticle", &Crosshair::reticle);
     t.field("target", &Crosshair::target);
     t.field("aim_point", &Crosshair::aim_point);

@@ -4,6 +4,7 @@
 // player is aiming at; guns fire at its aim point. Disabling it clears the
 // aim and hides the reticle: the game switches it off when a level ends.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
@@ -25,6 +26,9 @@ public:
     std::uint32_t layer_mask = kDefaultRaycastLayers;
     // The shooter's body, never aimed at; the crosshair's root object when empty.
     Ref<GameObject> ignore;
+    // More bodies never aimed at: a player whose forms are separate bodies
+    // (each robot, the car, the dragon) lists them all.
+    std::vector<Ref<GameObject>> ignore_also;
     // The HUD mark, shown while the crosshair is enabled.
     Ref<GameObject> reticle;
 

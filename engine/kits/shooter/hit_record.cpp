@@ -24,12 +24,20 @@ bool is_part_of(const GameObject& g, const GameObject* root) {
 
 bool ray_cast_ignoring(World& world, Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
                        const GameObject* ignore_a, const GameObject* ignore_b, RayHit& out) {
+    const GameObject* both[] = {ignore_a, ignore_b};
+    return ray_cast_ignoring(world, origin, direction, max_distance, layer_mask, both, out);
+}
+
+bool ray_cast_ignoring(World& world, Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
+                       std::span<const GameObject* const> ignore, RayHit& out) {
     // The common case, nothing of ours in the way, costs one query.
     RayHit first;
     if (!physics::ray_cast(world, origin, direction, first, max_distance, layer_mask)) return false;
     auto ours = [&](const RayHit& h) {
-        return !h.game_object || h.game_object->is_destroyed() || is_part_of(*h.game_object, ignore_a) ||
-               is_part_of(*h.game_object, ignore_b);
+        if (!h.game_object || h.game_object->is_destroyed()) return true;
+        for (const GameObject* body : ignore)
+            if (is_part_of(*h.game_object, body)) return true;
+        return false;
     };
     if (!ours(first)) {
         out = first;

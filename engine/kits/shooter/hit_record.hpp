@@ -3,6 +3,7 @@
 // and passed to ShooterProjectile::on_hit. Weak references: the struck object
 // may be gone by the time someone reads the record.
 #include <cstdint>
+#include <span>
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
@@ -34,5 +35,8 @@ bool is_part_of(const GameObject& g, const GameObject* root);
 // shooter, so its own colliders would otherwise be the first thing hit.
 bool ray_cast_ignoring(World& world, Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
                        const GameObject* ignore_a, const GameObject* ignore_b, RayHit& out);
+// The same past any number of bodies (null entries ignore nothing).
+bool ray_cast_ignoring(World& world, Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
+                       std::span<const GameObject* const> ignore, RayHit& out);
 
 }  // namespace engine

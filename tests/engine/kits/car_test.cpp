@@ -540,6 +540,23 @@ TEST(CarFollowCamera, CutsToANewTargetAtOnce) {
     EXPECT_NEAR(local.x, 0.0f, 0.3f);
 }
 
+TEST(CarFollowCamera, KeepsALongVehicleAtTheDistanceItAsksFor) {
+    CameraRig rig;
+    rig.ctl->camera_distance = 16;
+    rig.ctl->camera_height = 5;
+    rig.run(2);
+    Vec3 local = rig.camera_in_car();
+    EXPECT_NEAR(local.z, -16, 0.3f);
+    EXPECT_NEAR(local.y, 5, 0.3f);
+    // Back to the camera's own once the car asks for nothing.
+    rig.ctl->camera_distance = 0;
+    rig.ctl->camera_height = 0;
+    rig.run(2);
+    local = rig.camera_in_car();
+    EXPECT_NEAR(local.z, -rig.follow->distance, 0.3f);
+    EXPECT_NEAR(local.y, rig.follow->height, 0.3f);
+}
+
 TEST(CarFollowCamera, ComesInFrontOfAWallBehindTheCar) {
     CameraRig rig;
     GameObject& wall = rig.w.create_object("Wall");

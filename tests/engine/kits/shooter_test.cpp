@@ -221,6 +221,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrosshairAim,
                                            AimCase{"NothingAhead", 0, false, false, "", 47}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A player whose forms are separate bodies: the camera looks through each
+// listed one (the robot standing in front of it), not through a stranger.
+TEST_F(ShooterKit, CrosshairLooksThroughEveryListedBody) {
+    GameObject& cam = w.create_object("Camera");
+    cam.transform().set_position({0, 1.5f, -3});
+    GameObject& group = w.create_object("PlayerGroup");
+    GameObject& robot = box(w, "Robot", {0, 1.5f, 0}, {1, 2, 1});
+    box(w, "Wall", {0, 1.5f, 10}, {6, 6, 1});
+    auto* ch = cam.add_component<Crosshair>();
+    ch->max_distance = 50;
+    ch->ignore = &group;
+    w.step(kFrame);
+    ASSERT_TRUE(ch->has_target());
+    EXPECT_EQ(ch->target->name(), "Robot") << "a body not listed is aimed at";
+    ch->ignore_also = {Ref<GameObject>(), &robot};
+    w.step(kFrame);
+    ASSERT_TRUE(ch->has_target());
+    EXPECT_EQ(ch->target->name(), "Wall");
+}
+
 // ------------------------------------------------------------- projectiles
 
 struct FlightCase {
