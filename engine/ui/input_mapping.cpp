@@ -47,6 +47,9 @@ constexpr ButtonKey kButtonKeys[] = {
     {Key::Num5, "Attack5", "op:ShootCarBtn", "car rockets"},
     {Key::T, "Transform", "op:_changeToCar|op:_changeToRobot", "robot / car"},
     {Key::J, "Jump", nullptr, "jump"},
+    // Flying (the eagle, the jet, the helicopter, the dragon): held to climb or descend.
+    {Key::E, "Climb", nullptr, "climb while flying"},
+    {Key::Q, "Descend", nullptr, "descend while flying"},
     // Resume first: while the pause popup shows, P leaves it.
     {Key::P, "Pause", "op:_ResumeGame|op:_pauseGame", "pause / resume"},
     {Key::Return, "Submit", "op:OnSkip", "submit; starts the level from its briefing"},
