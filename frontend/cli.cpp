@@ -42,6 +42,10 @@ void print_usage(std::ostream& out) {
            "  --seed N           seed of the random source\n"
            "  --device-memory MB what the device reports as its memory (the ads'\n"
            "                     1024 MB gate can be tried on a big desktop)\n"
+           "  --call TYPE.STATIC.OP@FRAME\n"
+           "                     call operation OP of the behaviour registered as\n"
+           "                     TYPE.STATIC before frame FRAME (repeatable), as a\n"
+           "                     button would; for screenshots of a later moment\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
            "  --help             show this text\n"
@@ -71,7 +75,7 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory"};
+                                                 "--device-memory", "--call"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -106,10 +110,29 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);
+        } else if (a == "--call") {
+            auto c = parse_launch_call(v);
+            if (!c) return bad("--call takes TYPE.STATIC.OP@FRAME (mycontroller.instance.ChangeToJet@30), not \"" + v + "\"");
+            o.calls.push_back(std::move(*c));
         }
     }
     if (!o.screenshot.empty() && !frames_given) o.frames = 1;
     return -1;
+}
+
+std::optional<LaunchCall> parse_launch_call(const std::string& v) {
+    const auto at = v.rfind('@');
+    const auto op_dot = v.rfind('.', at);
+    const auto type_dot = op_dot == std::string::npos || op_dot == 0 ? std::string::npos : v.rfind('.', op_dot - 1);
+    if (at == std::string::npos || op_dot == std::string::npos || type_dot == std::string::npos || type_dot == 0 ||
+        op_dot == type_dot + 1 || at == op_dot + 1)
+        return std::nullopt;
+    LaunchCall c{v.substr(0, type_dot), v.substr(type_dot + 1, op_dot - type_dot - 1),
+                 v.substr(op_dot + 1, at - op_dot - 1), 0};
+    long long n = 0;
+    if (!parse_int(v.substr(at + 1), 0, 1'000'000, n)) return std::nullopt;
+    c.frame = static_cast<int>(n);
+    return c;
 }
 
 }  // namespace frontend

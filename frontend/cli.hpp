@@ -28,6 +28,13 @@ struct Selection {
     [[nodiscard]] bool empty() const { return !mode && !level && !robot; }
 };
 
+// An operation called by its registered names before a given frame, as a
+// scene button would call it: "--call mycontroller.instance.ChangeToJet@30".
+struct LaunchCall {
+    std::string type, static_name, op;
+    int frame = 0;  // before the frame with this number (0 is the first)
+};
+
 struct LaunchOptions {
     std::filesystem::path content;
     std::string scene;  // empty: build index 0
@@ -44,6 +51,7 @@ struct LaunchOptions {
     // run once it is loaded: an error text refuses the selection (exit 2).
     std::function<std::string(const Selection&)> check_selection;
     std::optional<int> device_memory;  // overrides the device's memory reading, in MB
+    std::vector<LaunchCall> calls;     // --call, in the order given
 };
 
 // Exit statuses.
@@ -55,6 +63,9 @@ constexpr int kExitNoDisplay = 3;
 constexpr int kExitSaveInUse = 4;
 
 void print_usage(std::ostream& out);
+
+// "TYPE.STATIC.OP@FRAME" as a call; nothing when it is not of that shape.
+std::optional<LaunchCall> parse_launch_call(const std::string& v);
 
 // Parses argv[1..]; returns the exit status to end with (usage printed to
 // `err` for bad arguments, to `out` for --help), or -1 to go on with `out_options`.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/log.hpp"
 #include "engine/fx/camera_system.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
@@ -84,6 +85,23 @@ void Session::set_screen_size(int width, int height) {
     engine::ui::set_screen_size(*world_, {static_cast<float>(width), static_cast<float>(height)});
     world_->system<engine::CameraSystem>().set_screen_size(width, height);
     engine::device().set_screen_size(width, height);
+}
+
+void Session::make_calls(int frame) {
+    for (const LaunchCall& c : options_.calls) {
+        if (c.frame != frame) continue;
+        const std::string name = c.type + "." + c.static_name + "." + c.op;
+        const engine::TypeInfo* info = engine::registry().find(c.type);
+        const engine::StaticInfo* s = info ? info->static_ref(c.static_name) : nullptr;
+        engine::Value v = s ? s->get() : engine::Value();
+        auto* comp = v.kind() == engine::Value::Kind::Object ? dynamic_cast<engine::Component*>(v.as_object()) : nullptr;
+        const engine::OpInfo* op = comp && comp->type() ? comp->type()->op(c.op) : nullptr;
+        if (!op) {
+            engine::log_error("--call " + name + ": " + (!info ? "no such type" : !comp ? "nothing registered there" : "no such operation"));
+            continue;
+        }
+        op->call(*comp, engine::Value());
+    }
 }
 
 std::string Session::open_first_scene() {

@@ -36,6 +36,11 @@ public:
     // Loads --scene, or build index 0 without one, then hands the selection
     // over. Returns an error text, empty on success.
     std::string open_first_scene();
+    // Makes the --call calls due before frame `frame` (counted from 0), in
+    // the order given; one whose behaviour or operation is not there is
+    // said on the log and skipped.
+    void make_calls(int frame);
+
     // Whether open_first_scene failed because the selection was out of range.
     [[nodiscard]] bool selection_refused() const { return selection_refused_; }
 
