@@ -5,6 +5,7 @@
 #include "engine/kits/heli/heli_flight_controller.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/combat/flyers/dragon_fly_controller.hpp"
+#include "game/director/form_pose.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/registered.hpp"
@@ -72,10 +73,7 @@ void mycontroller::changeToDragon() {
             TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
             TransformParticles->set_active(true);
         }
-        if (Dragon) {
-            Dragon->transform().set_local_position(_myrobot->transform().local_position());
-            Dragon->transform().set_local_rotation(_myrobot->transform().local_rotation());
-        }
+        take_local_pose(Dragon, _myrobot);
     }
     show_dragon_bars();
     set_active(DragonMain, true);
@@ -129,10 +127,7 @@ void mycontroller::_changeToRobotFromDragon() {
                 TransformParticles->transform().set_local_position(Dragon->transform().local_position());
                 TransformParticles->set_active(true);
             }
-            if (_myrobot) {
-                _myrobot->transform().set_local_position(Dragon->transform().local_position());
-                _myrobot->transform().set_local_rotation(Dragon->transform().local_rotation());
-            }
+            take_local_pose(_myrobot, Dragon);
         }
         hide_dragon();
         if (const GO* bar = entry(sliders, kDragonBar, "sliders"); bar && *bar)
@@ -188,10 +183,7 @@ void mycontroller::changeToDragonWithRobot() {
             TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
             TransformParticles->set_active(true);
         }
-        if (Dragon) {
-            Dragon->transform().set_local_position(_myrobot->transform().local_position());
-            Dragon->transform().set_local_rotation(_myrobot->transform().local_rotation());
-        }
+        take_local_pose(Dragon, _myrobot);
     }
     show_dragon_bars();
     if (const GO* parked = entry(DummyDragons, dummyDRAGONNo, "DummyDragons")) set_active(*parked, false);
@@ -219,10 +211,7 @@ void mycontroller::_changeToRobotFromRobotDragon() {
             TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
             TransformParticles->set_active(true);
         }
-        if (Dragon) {
-            _myrobot->transform().set_local_position(Dragon->transform().local_position());
-            _myrobot->transform().set_local_rotation(Dragon->transform().local_rotation());
-        }
+        take_local_pose(_myrobot, Dragon);
     }
     set_active(RobotModel, false);
     hide_dragon();

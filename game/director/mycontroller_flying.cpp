@@ -4,6 +4,7 @@
 // and of mycontroller_dragon.cpp.
 #include "engine/reflect/registry.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/director/form_pose.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/registered.hpp"
@@ -26,12 +27,6 @@ int current_mission() {
 
 void set_bar(const SliderRef& bar, bool on) {
     if (bar) bar->game_object().set_active(on);
-}
-
-void take_local_pose(const GO& to, const GO& from) {
-    if (!to || !from) return;
-    to->transform().set_local_position(from->transform().local_position());
-    to->transform().set_local_rotation(from->transform().local_rotation());
 }
 
 }  // namespace

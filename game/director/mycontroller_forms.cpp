@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/director/form_pose.hpp"
 #include "game/director/mycontroller.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/scene_steps.hpp"
@@ -26,12 +27,6 @@ engine::Animator* animator_of(const GO& o) { return o ? o->get_component<engine:
 
 void set_param(const GO& o, const char* name, bool v) {
     if (auto* a = animator_of(o)) a->set_bool(name, v);
-}
-
-void take_local_pose(const GO& to, const GO& from) {
-    if (!to || !from) return;
-    to->transform().set_local_position(from->transform().local_position());
-    to->transform().set_local_rotation(from->transform().local_rotation());
 }
 
 void show_sound_button(const GO& o, bool on) {
