@@ -359,8 +359,8 @@ private:
 
         if (!control_.paused || control_.step_once || screenshot_) {
             for (const std::string& target : mapper_.flush(world().input())) press_ui_target(world(), target);
+            session_->make_calls(steps_done_++);
             world().step(dt);
-            session_->make_calls();
             control_.step_once = false;
         }
         ads_.update(engine::ad_network(), static_cast<float>(metrics.window_width),
@@ -573,6 +573,7 @@ private:
     bool ad_pointer_ = false;               // the mouse went down on an ad
     std::vector<SDL_FingerID> ad_fingers_;  // fingers that went down on an ad
     int frames_done_ = 0;
+    int steps_done_ = 0;  // world steps, for --call
     int status_ = kExitOk;
     Uint64 freq_ = 1, last_ = 0, started_ = 0;
     float fps_ = 0;

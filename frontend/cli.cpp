@@ -46,11 +46,13 @@ void print_usage(std::ostream& out) {
            "  --open PATH        switch on this object once the scene is loaded\n"
            "                     (a menu panel; may be given more than once)\n"
            "  --close PATH       switch off this object once the scene is loaded\n"
+           "  --call TYPE.STATIC.OP[@FRAME]\n"
+           "                     call operation OP of the behaviour registered as\n"
+           "                     TYPE.STATIC before frame FRAME (1, after the first\n"
+           "                     frame, unless given; repeatable), as a button would;\n"
+           "                     for screenshots of a later moment\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
-           "  --call T.S.OP      after the first frame, call operation OP of the behaviour\n"
-           "                     registered in T.S (e.g. mycontroller.instance._changeToCar);\n"
-           "                     may be given more than once\n"
            "  --help             show this text\n"
            "In the window: F1 lists the keys.\n";
 }
@@ -110,19 +112,38 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--seed") {
             if (!parse_int(v, 1, INT64_MAX, n)) return bad("--seed takes a positive whole number, not \"" + v + "\"");
             o.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--call") {
-            if (std::count(v.begin(), v.end(), '.') < 2) return bad("--call takes TYPE.STATIC.OP, not \"" + v + "\"");
-            o.calls.push_back(v);
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);
         } else if (a == "--open" || a == "--close") {
             if (v.empty()) return bad(a + " needs an object's path");
             (a == "--open" ? o.open : o.close).push_back(v);
+        } else if (a == "--call") {
+            auto c = parse_launch_call(v);
+            if (!c)
+                return bad("--call takes TYPE.STATIC.OP[@FRAME] (mycontroller.instance.ChangeToJet@30), not \"" + v + "\"");
+            o.calls.push_back(std::move(*c));
         }
     }
     if (!o.screenshot.empty() && !frames_given) o.frames = 1;
     return -1;
+}
+
+std::optional<LaunchCall> parse_launch_call(const std::string& given) {
+    // Without a frame the call comes after the first frame, when every behaviour has started.
+    const std::string v = given.find('@') == std::string::npos ? given + "@1" : given;
+    const auto at = v.rfind('@');
+    const auto op_dot = v.rfind('.', at);
+    const auto type_dot = op_dot == std::string::npos || op_dot == 0 ? std::string::npos : v.rfind('.', op_dot - 1);
+    if (at == std::string::npos || op_dot == std::string::npos || type_dot == std::string::npos || type_dot == 0 ||
+        op_dot == type_dot + 1 || at == op_dot + 1)
+        return std::nullopt;
+    LaunchCall c{v.substr(0, type_dot), v.substr(type_dot + 1, op_dot - type_dot - 1),
+                 v.substr(op_dot + 1, at - op_dot - 1), 0};
+    long long n = 0;
+    if (!parse_int(v.substr(at + 1), 0, 1'000'000, n)) return std::nullopt;
+    c.frame = static_cast<int>(n);
+    return c;
 }
 
 }  // namespace frontend

@@ -29,6 +29,13 @@ struct Selection {
     [[nodiscard]] bool empty() const { return !mode && !level && !robot; }
 };
 
+// An operation called by its registered names before a given frame, as a
+// scene button would call it: "--call mycontroller.instance.ChangeToJet@30".
+struct LaunchCall {
+    std::string type, static_name, op;
+    int frame = 1;  // before the frame with this number (0 is the first)
+};
+
 struct LaunchOptions {
     std::filesystem::path content;
     std::string scene;  // empty: build index 0
@@ -49,10 +56,7 @@ struct LaunchOptions {
     // loaded, before its first frame: a menu panel opened for a screenshot of
     // it, and the one it replaces closed.
     std::vector<std::string> open, close;
-    // Operations called after the first frame, each "TYPE.STATIC.OP": a
-    // screenshot of a moment the player reaches by play (the train, a
-    // vehicle) starts there, e.g. "mycontroller.instance._changeToTrain".
-    std::vector<std::string> calls;
+    std::vector<LaunchCall> calls;  // --call, in the order given
 };
 
 // Exit statuses.
@@ -64,6 +68,9 @@ constexpr int kExitNoDisplay = 3;
 constexpr int kExitSaveInUse = 4;
 
 void print_usage(std::ostream& out);
+
+// "TYPE.STATIC.OP@FRAME" as a call; nothing when it is not of that shape.
+std::optional<LaunchCall> parse_launch_call(const std::string& v);
 
 // Parses argv[1..]; returns the exit status to end with (usage printed to
 // `err` for bad arguments, to `out` for --help), or -1 to go on with `out_options`.

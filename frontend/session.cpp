@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/log.hpp"
 #include "engine/fx/camera_system.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
@@ -86,6 +87,23 @@ void Session::set_screen_size(int width, int height) {
     engine::device().set_screen_size(width, height);
 }
 
+void Session::make_calls(int frame) {
+    for (const LaunchCall& c : options_.calls) {
+        if (c.frame != frame) continue;
+        const std::string name = c.type + "." + c.static_name + "." + c.op;
+        const engine::TypeInfo* info = engine::registry().find(c.type);
+        const engine::StaticInfo* s = info ? info->static_ref(c.static_name) : nullptr;
+        engine::Value v = s ? s->get() : engine::Value();
+        auto* comp = v.kind() == engine::Value::Kind::Object ? dynamic_cast<engine::Component*>(v.as_object()) : nullptr;
+        const engine::OpInfo* op = comp && comp->type() ? comp->type()->op(c.op) : nullptr;
+        if (!op) {
+            engine::log_error("--call " + name + ": " + (!info ? "no such type" : !comp ? "nothing registered there" : "no such operation"));
+            continue;
+        }
+        op->call(*comp, engine::Value());
+    }
+}
+
 std::string Session::open_first_scene() {
     std::string name = options_.scene;
     if (name.empty()) {
@@ -113,35 +131,6 @@ std::string Session::open_first_scene() {
             obj->set_active(on);
         }
     return {};
-}
-
-void Session::make_calls() {
-    if (calls_made_) return;
-    calls_made_ = true;
-    for (const std::string& call : options_.calls) {
-        const std::size_t first = call.find('.'), last = call.rfind('.');
-        const std::string type_name = call.substr(0, first), static_name = call.substr(first + 1, last - first - 1),
-                          op_name = call.substr(last + 1);
-        auto refuse = [&](const std::string& why) { engine::log_warning("--call " + call + ": " + why); };
-        const engine::TypeInfo* type = engine::registry().find(type_name);
-        const engine::StaticInfo* reg = type ? type->static_ref(static_name) : nullptr;
-        if (!reg) {
-            refuse("no registration " + type_name + "." + static_name);
-            continue;
-        }
-        engine::Value v = reg->get();
-        auto* target = v.kind() == engine::Value::Kind::Object ? dynamic_cast<engine::Component*>(v.as_object()) : nullptr;
-        const engine::OpInfo* op = target ? type->op(op_name) : nullptr;
-        if (!target) {
-            refuse("nothing is registered there in this scene");
-            continue;
-        }
-        if (!op) {
-            refuse(type_name + " has no operation " + op_name);
-            continue;
-        }
-        op->call(*target, engine::Value());
-    }
 }
 
 bool apply_selection(const Selection& selection) {

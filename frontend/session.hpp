@@ -36,11 +36,13 @@ public:
     // Loads --scene, or build index 0 without one, then hands the selection
     // over. Returns an error text, empty on success.
     std::string open_first_scene();
+    // Makes the --call calls due before frame `frame` (counted from 0), in
+    // the order given; one whose behaviour or operation is not there is
+    // said on the log and skipped.
+    void make_calls(int frame);
+
     // Whether open_first_scene failed because the selection was out of range.
     [[nodiscard]] bool selection_refused() const { return selection_refused_; }
-    // Makes the --call calls, once, after the first frame: a call that does
-    // not resolve is said on the log and the run goes on.
-    void make_calls();
 
 private:
     // Measures texts for the UI's layouts, so a window and a headless check
@@ -52,7 +54,6 @@ private:
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::World> world_;
     bool selection_refused_ = false;
-    bool calls_made_ = false;
     ClipboardShare* share_ = nullptr;
 };
 

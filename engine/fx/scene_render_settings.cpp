@@ -20,6 +20,12 @@ void SceneRenderSettings::reflect(TypeBuilder<SceneRenderSettings>& t) {
     // Fields of the SceneLook, reached through the component.
     using S = SceneRenderSettings;
     t.property<AssetRef<Material>>("sky", [](const S& s) { return s.look.sky; }, [](S& s, AssetRef<Material> m) { s.look.sky = std::move(m); });
+    // The sky shown now, which game code may have changed since the scene
+    // set it (read-only; `sky` is the scene's own).
+    t.property<AssetRef<Material>>("shown_sky", [](const S& s) {
+        const auto* r = s.world().find_system<RenderSettings>();
+        return r ? r->sky() : AssetRef<Material>();
+    });
     t.property<Color>("ambient_color", [](const S& s) { return s.look.ambient_color; }, [](S& s, Color c) { s.look.ambient_color = c; });
     t.property<float>("ambient_intensity", [](const S& s) { return s.look.ambient_intensity; }, [](S& s, float v) { s.look.ambient_intensity = v; });
     t.property<bool>("fog", [](const S& s) { return s.look.fog; }, [](S& s, bool v) { s.look.fog = v; });

@@ -55,6 +55,9 @@ constexpr ButtonKey kButtonKeys[] = {
      "op:_changeToRideInCar",
      "get into the vehicle offered"},
     {Key::J, "Jump", nullptr, "jump"},
+    // Flying (the eagle, the jet, the helicopter, the dragon): held to climb or descend.
+    {Key::R, "Climb", nullptr, "climb while flying"},
+    {Key::F, "Descend", nullptr, "descend while flying"},
     // Resume first: while the pause popup shows, P leaves it.
     {Key::P, "Pause", "op:_ResumeGame|op:_pauseGame", "pause / resume"},
     {Key::Return, "Submit", "op:OnSkip", "submit; starts the level from its briefing"},

@@ -10,8 +10,10 @@
 // mycontroller_form.cpp (the form table: the current form and its flags,
 // hiding every form, the star rating by form), mycontroller_forms.cpp (robot
 // and car), mycontroller_train.cpp and mycontroller_ride_ins.cpp (the train,
-// the small ride-in vehicles and the parked cars), mycontroller_weapons.cpp (buttons, powers, nitrous),
-// mycontroller_progress.cpp (score, clock, outcome) and
+// the small ride-in vehicles and the parked cars), mycontroller_weapons.cpp
+// (buttons, powers, nitrous), mycontroller_progress.cpp (score, clock,
+// outcome), mycontroller_flying.cpp (eagle, jet, helicopter),
+// mycontroller_dragon.cpp (the dragon, its planet trip and the dragon ride) and
 // mycontroller_reflect.cpp (registration).
 #include <string>
 #include <unordered_set>
@@ -258,6 +260,21 @@ public:
     void _changeToRideInCar(int rideInIndex);
     engine::Sequence _changeToRideInCarControlls();
     void _changeToRobotfromRideIn();
+    // ---- Flying forms and the dragon ----
+    void ChangeToEagle();
+    void changeToRobotfromEagle();
+    void ChangeToJet();
+    void changeToRobotfromJet();
+    void ChangeToHali();
+    void changeToRobotfromHali();
+    void OffJET();
+    void OffHali();
+    void changeToDragon();
+    void _changeToRobotFromDragon();
+    engine::Sequence OnPlannet();
+    engine::Sequence PlayBackRobot();
+    void changeToDragonWithRobot();
+    void _changeToRobotFromRobotDragon();
 
     // ---- Weapon buttons and powers ----
     void ShootMissileBtn();
@@ -302,6 +319,8 @@ public:
     void _callTotal();
 
     static void reflect(engine::TypeBuilder<mycontroller>& t);
+    // The flying forms' and the dragon's operations (mycontroller_flying.cpp).
+    static void reflect_flying(engine::TypeBuilder<mycontroller>& t);
 
     // The car's three stars: above 860 up to this bar value.
     static constexpr float kCarThreeStarTop = 1000;
@@ -344,6 +363,25 @@ private:
     void show_score_label(const std::string& text);
     void write_clock(float t);
     void fill_rhino_cards(int panel, int level_index);
+
+    // Flying forms (mycontroller_flying.cpp, mycontroller_dragon.cpp).
+    struct Flyer;
+    static const Flyer& flyer(Form form);
+    void fly(Form form);
+    void land_from(Form form);
+    // Whether the flying enemies belong in this level (not in open-world
+    // missions other than 6 and 7).
+    bool flying_enemies_wanted() const;
+    void flying_enemies_rule();
+    void landing();
+    void stop_extra_sounds();
+    void restore_after_flight();
+    void show_dragon_bars();
+    void hide_dragon();
+    // The dragon's flight ceiling goes up with it for the planet trip and
+    // back down on the return.
+    void lift_dragon_ceiling(float by);
+    float dragon_ceiling_lift_ = 0;
 
     bool time_out_taken_ = false;
     bool update_running_ = false;

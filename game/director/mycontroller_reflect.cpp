@@ -356,6 +356,7 @@ void mycontroller::reflect(engine::TypeBuilder<mycontroller>& t) {
     t.op("_gameStatsEnable", &mycontroller::_gameStatsEnable);
     t.op("_gameStatsDisable", &mycontroller::_gameStatsDisable);
     t.op("_callTotal", &mycontroller::_callTotal);
+    reflect_flying(t);
     t.static_ref("instance", &mycontroller::instance);
     t.static_ref("_lvlFailed", &mycontroller::_lvlFailed);
     t.static_ref("_lvlfailedSnd", &mycontroller::_lvlfailedSnd);

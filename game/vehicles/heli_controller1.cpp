@@ -50,6 +50,15 @@ void HeliController1::read_inputs() {
         _input[2] = in.axis("Vertical");
     }
     _horizontal = in.axis("Horizontal");
+    const bool up = !climbButton.empty() && in.button(climbButton);
+    const bool down = !descendButton.empty() && in.button(descendButton);
+    if (up || down) {
+        verticalInput = up == down ? 0 : (up ? 1 : -1);
+        _liftHeld = true;
+    } else if (_liftHeld) {
+        verticalInput = 0;
+        _liftHeld = false;
+    }
     _anyInput = std::any_of(_input.begin(), _input.end(), [](float v) { return v > 0; });
 }
 
@@ -85,6 +94,8 @@ void HeliController1::reflect(engine::TypeBuilder<HeliController1>& t) {
     t.field("rayDistanceDown", &HeliController1::rayDistanceDown);
     t.field("StabilizationForce", &HeliController1::StabilizationForce);
     t.field("copterBody", &HeliController1::copterBody);
+    t.field("climbButton", &HeliController1::climbButton);
+    t.field("descendButton", &HeliController1::descendButton);
     t.field("CurEngineForce", &HeliController1::CurEngineForce);
     t.field("touchDown", &HeliController1::touchDown);
     t.field("verticalInput", &HeliController1::verticalInput);

@@ -17,6 +17,7 @@
 // would push many times harder just past the limit nose-up or rolled left
 // than on the other side.
 #include <array>
+#include <string>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
@@ -47,6 +48,11 @@ public:
     float rayDistanceDown = 1;
     float StabilizationForce = 1;
     engine::Ref<engine::Transform> copterBody;
+    // Named input buttons that climb and descend while held, for touch
+    // buttons and keys that hold a button; empty for none. Letting go of
+    // them releases the vertical input; scene events that call
+    // SetVerticalInputValue keep working beside them.
+    std::string climbButton, descendButton;
 
     // State, readable by scene events and tests.
     float CurEngineForce = 0;
@@ -107,6 +113,7 @@ private:
     std::array<float, 4> _input{};
     bool _anyInput = false;
     float _horizontal = 0;  // the "Horizontal" axis as this frame read it
+    bool _liftHeld = false;  // the vertical input is the climb or descend button's
     engine::Vec3 _lastPos{};
 };
 

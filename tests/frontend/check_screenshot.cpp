@@ -7,11 +7,12 @@
 //                             [--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]...
 //                             [--shown PATH]... [--hidden PATH]...
 //                             [--focused PATH] [--min-objects N]
-//                             [--player-near-centre]
+//                             [--player-near-centre] [--sky MATERIAL]
+//                             [--call TYPE.STATIC.OP[@FRAME]]...
 //
-// --mode, --level and --robot are the selection mechcity was given, so the
-// headless run opens the same level; --open and --close, the objects it
-// switched on and off.
+// --mode, --level and --robot are the selection mechcity was given, and
+// --call its calls, so the headless run opens the same level and gets to the
+// same moment; --open and --close, the objects it switched on and off.
 //
 // Checks: the picture is not blank; every text on a canvas shows ink of its
 // own colour inside its rectangle (the part its masks leave); every image
@@ -23,7 +24,7 @@
 // texts or images named with --hidden (inactive or switched off) leave no
 // trace; --focused PATH has the keyboard focus and its canvas's focus frame
 // around it; with
-// --player-near-centre, the gameplay director's active form (robot or car)
+// --player-near-centre, the gameplay director's active form (robot, car, a flyer or the dragon)
 // lies in the middle of the picture and is drawn there. Prints one line per
 // check and ends with "N passed, M failed"; exits 1 when any failed.
 #include <algorithm>
@@ -435,14 +436,43 @@ void check_camera_pictures(engine::World& world, const Picture& pic) {
 
 // What the main camera shows where nothing is drawn, for telling drawn
 // things from empty sky.
+// The content the run reads, for a sky drawn from a texture.
+engine::ContentLibrary* g_content = nullptr;
+
 struct SkyView {
     engine::Camera* camera = nullptr;
     frontend::SkyPalette palette;
+    // A textured sky (the planet's): the picture wrapped round the camera as
+    // the renderer does it, tinted by the material's colour.
+    std::optional<frontend::Pixels> texture;
+    Color tint{1, 1, 1, 1};
 
     explicit SkyView(engine::World& world) : camera(engine::Camera::main(world)) {
         if (!camera) return;
         auto* rs = world.find_system<engine::RenderSettings>();
-        palette = frontend::sky_palette(rs && rs->sky() ? rs->sky()->desc().color : camera->background_color);
+        const engine::Material* sky = rs && rs->sky() ? rs->sky().get() : nullptr;
+        palette = frontend::sky_palette(sky ? sky->desc().color : camera->background_color);
+        if (sky && !sky->desc().main_texture.empty() && g_content) {
+            auto asset = g_content->find_asset(engine::AssetKind::Sprite, sky->desc().main_texture);
+            if (auto* sprite = dynamic_cast<const engine::Sprite*>(asset.get())) {
+                std::string error;
+                texture = frontend::read_image(sprite->file(), error);
+                tint = sky->desc().color;
+            }
+        }
+    }
+
+    [[nodiscard]] Color sky_at(engine::Vec3 dir) const {
+        if (!texture) return frontend::sky_color(palette, dir.y);
+        constexpr float kPi = 3.14159265f;
+        const float u = std::atan2(dir.x, dir.z) / (2 * kPi) + 0.5f;
+        const float v = std::asin(std::clamp(dir.y, -1.0f, 1.0f)) / kPi + 0.5f;
+        // The top row of the picture is the top of the sky.
+        const int x = std::clamp(static_cast<int>(u * static_cast<float>(texture->width)), 0, texture->width - 1);
+        const int y = std::clamp(static_cast<int>((1 - v) * static_cast<float>(texture->height)), 0, texture->height - 1);
+        const std::uint8_t* p = texture->at(x, y);
+        return {tint.r * static_cast<float>(p[0]) / 255, tint.g * static_cast<float>(p[1]) / 255,
+                tint.b * static_cast<float>(p[2]) / 255, 1};
     }
 
     // How far the mean of the 5 x 5 patch at screen point `s` lies from the
@@ -455,7 +485,7 @@ struct SkyView {
                                std::clamp(static_cast<int>(s.y) + dy, 0, pic.height() - 1));
                 mean = {mean.r + c.r / 25, mean.g + c.g / 25, mean.b + c.b / 25};
             }
-        Color sky = frontend::sky_color(palette, camera->screen_point_to_ray({s.x, s.y, 0}).direction.y);
+        Color sky = sky_at(camera->screen_point_to_ray({s.x, s.y, 0}).direction);
         return difference(mean, {sky.r, sky.g, sky.b});
     }
 };
@@ -528,13 +558,14 @@ void check_player_near_centre(engine::World& world, const Picture& pic) {
         return;
     }
     engine::GameObject* player = nullptr;
-    for (const game::GO* form : {&director->_myrobot, &director->_mycar})
+    for (const game::GO* form : {&director->_myrobot, &director->_mycar, &director->Eagle, &director->Jet,
+                                 &director->Hali, &director->Dragon})
         if (*form && (*form)->active_in_hierarchy()) {
             player = form->get();
             break;
         }
     if (!player) {
-        report(false, "the player: neither mycontroller._myrobot nor _mycar is active");
+        report(false, "the player: none of mycontroller's forms (_myrobot, _mycar, Eagle, Jet, Hali, Dragon) is active");
         return;
     }
     std::optional<engine::Bounds> bounds;
@@ -565,6 +596,27 @@ void check_player_near_centre(engine::World& world, const Picture& pic) {
     report(d > kDrawnOverSky, name + " at " + at_point(s) + sky_note(d));
 }
 
+// The sky the world shows is material `name`, and the picture shows it: most
+// points of a grid over the upper middle of the picture (where the HUD's
+// corners and the player are not) have the sky's own colour there.
+void check_sky(engine::World& world, const Picture& pic, const std::string& name) {
+    auto* rs = world.find_system<engine::RenderSettings>();
+    const std::string shown = rs && rs->sky() ? rs->sky()->name() : "";
+    report(shown == name, "the sky is \"" + name + "\" (shown: \"" + shown + "\")");
+    SkyView view(world);
+    if (!view.camera) return;
+    int points = 0, like = 0;
+    for (int gy = 0; gy < 6; ++gy)
+        for (int gx = 0; gx < 10; ++gx) {
+            const float x = static_cast<float>(pic.width()) * (0.3f + 0.4f * static_cast<float>(gx) / 9);
+            const float y = static_cast<float>(pic.height()) * (0.62f + 0.23f * static_cast<float>(gy) / 5);
+            ++points;
+            if (view.difference_at(pic, {x, y}) < 0.2f) ++like;
+        }
+    report(like * 10 >= points * 6, "the picture's sky looks like \"" + name + "\" at " + std::to_string(like) +
+                                        " of " + std::to_string(points) + " points");
+}
+
 bool whole_number(const std::string& s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
@@ -572,8 +624,8 @@ bool whole_number(const std::string& s, int& out) {
 
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
-                 "[--mode M] [--level L] [--robot R] [--call TYPE.STATIC.OP]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
-                 "[--player-near-centre]\n";
+                 "[--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
+                 "[--player-near-centre] [--sky MATERIAL] [--call TYPE.STATIC.OP[@FRAME]]...\n";
     return 2;
 }
 
@@ -587,6 +639,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> hidden, shown, focused;
     int min_objects = 0;
     bool player_near_centre = false;
+    std::string sky;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--player-near-centre") {
@@ -609,8 +662,12 @@ int main(int argc, char** argv) {
             hidden.push_back(v);
         } else if (a == "--focused") {
             focused.push_back(v);
+        } else if (a == "--sky") {
+            sky = v;
         } else if (a == "--call") {
-            o.calls.push_back(v);
+            auto c = frontend::parse_launch_call(v);
+            if (!c) return usage();
+            o.calls.push_back(std::move(*c));
         } else if (a == "--frames" || a == "--min-objects" || a == "--mode" || a == "--level" || a == "--robot") {
             int n = 0;
             if (!whole_number(v, n)) return usage();
@@ -641,9 +698,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::World& world = session.world();
+    g_content = &session.content();
     for (int f = 0; f < o.frames; ++f) {
+        session.make_calls(f);
         world.step(1.0 / 60.0);
-        session.make_calls();  // after the first, as the window makes them
     }
 
     frontend::Font font;
@@ -660,6 +718,7 @@ int main(int argc, char** argv) {
     check_camera_pictures(world, pic);
     check_objects(world, pic, min_objects);
     if (player_near_centre) check_player_near_centre(world, pic);
+    if (!sky.empty()) check_sky(world, pic, sky);
     std::cout << passed << " passed, " << failed << " failed\n";
     return failed ? 1 : 0;
 }

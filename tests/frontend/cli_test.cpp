@@ -59,6 +59,24 @@ TEST(LaunchArgs, AScreenshotWithoutAFrameCountTakesOneFrame) {
     EXPECT_EQ(o.frames, 1);
 }
 
+TEST(LaunchArgs, CallsKeepTheirNamesFramesAndOrder) {
+    LaunchOptions o;
+    ASSERT_EQ(parse({"--call", "mycontroller.instance.ChangeToJet@30", "--call", "Probe.instance.Go@0", "--call",
+                     "mycontroller.instance._changeToTrain"},
+                    o),
+              -1);
+    ASSERT_EQ(o.calls.size(), 3u);
+    EXPECT_EQ(o.calls[0].type, "mycontroller");
+    EXPECT_EQ(o.calls[0].static_name, "instance");
+    EXPECT_EQ(o.calls[0].op, "ChangeToJet");
+    EXPECT_EQ(o.calls[0].frame, 30);
+    EXPECT_EQ(o.calls[1].op, "Go");
+    EXPECT_EQ(o.calls[1].frame, 0);
+    // Without a frame: after the first frame, when every behaviour has started.
+    EXPECT_EQ(o.calls[2].op, "_changeToTrain");
+    EXPECT_EQ(o.calls[2].frame, 1);
+}
+
 TEST(LaunchArgs, HelpPrintsTheUsageAndEndsWell) {
     LaunchOptions o;
     std::ostringstream out, err;
@@ -103,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--device-memory", "4G"}, "--device-memory takes a whole number of megabytes"},
                       BadArgs{{"--open", ""}, "--open needs an object's path"},
                       BadArgs{{"--close", ""}, "--close needs an object's path"},
-                      BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"}));
+                      BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"},
+                      // A call names a registration and an operation, and the frame before which it runs.
+                      BadArgs{{"--call", "mycontroller.ChangeToJet@3"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
+                      BadArgs{{"--call", "mycontroller..ChangeToJet@3"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
+                      BadArgs{{"--call", "mycontroller.instance.@3"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
+                      BadArgs{{"--call", "mycontroller.instance.Go@-1"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
+                      BadArgs{{"--call", "mycontroller.instance.Go@soon"}, "--call takes TYPE.STATIC.OP[@FRAME]"}));
 
 }  // namespace

@@ -30,6 +30,15 @@ std::string Assets::material(const std::string& name, const C4& color, const std
     return put("assets/materials", "GP" + name, ".json", pretty(m));
 }
 
+std::string Assets::material(const std::string& name, const C4& color, const std::string& shader,
+                             const std::string& texture) {
+    json m = json::object();
+    if (shader != "lit") m["shader"] = shader;
+    m["color"] = col(color);
+    m["main_texture"] = texture;
+    return put("assets/materials", "GP" + name, ".json", pretty(m));
+}
+
 std::string Assets::sound(const std::string& name, json desc) {
     return put("assets/sounds", "GP" + name, ".json", pretty(desc));
 }

@@ -19,6 +19,9 @@ public:
     // Each returns the asset's name. Asking again for a name with the same
     // description returns it; a different description is a generator bug.
     std::string material(const std::string& name, const C4& color, const std::string& shader = "lit");
+    // The same with a main texture (a sprite's name), tinted by `color`.
+    std::string material(const std::string& name, const C4& color, const std::string& shader,
+                         const std::string& texture);
     std::string sound(const std::string& name, json desc);
     std::string clip(const std::string& name, json clip);
     // A clip the game plays by this exact name.

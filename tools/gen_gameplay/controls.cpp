@@ -122,7 +122,7 @@ Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, c
     out.canvas = &kiv;
     robot_controls(kiv, out, controller, labels);
     car_controls(kiv, out, controller, player, cameras, anims, assets, labels);
-    build_dragon_controls(kiv, out, player, assets, labels);
+    build_dragon_controls(kiv, out, player, assets, controller, labels);
     return out;
 }
 

@@ -64,7 +64,6 @@ void wire_director(Node& controller, const Wiring& w) {
     f["DragonMain"] = ref(c.dragon_main);
     f["Dragon"] = ref(p.dragon);
     f["RobotBtnDragon"] = ref(c.robot_btn_dragon);
-    f["skyboxPlanet"] = w.sky_planet;
     f["skyboxEarth"] = w.sky_earth;
     f["FlyingAi"] = ref(s.flying_ai);
     wire_ride_ins(f, w.ride_ins);
@@ -210,6 +209,8 @@ void wire_director(Node& controller, const Wiring& w) {
     // car; city destruction keeps this flag and starts as the dragon.
     f["_car"] = true;
     f["_robot"] = false;
+
+    wire_flying(f, w.flying, p);
 
     controller.add("mycontroller", std::move(f));
 }

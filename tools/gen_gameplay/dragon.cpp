@@ -94,7 +94,8 @@ Node& build_dragon(Node& group, Assets& assets, const Effects& fx, const Animati
     return g;
 }
 
-void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Texts& labels) {
+void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Node& controller,
+                           const Texts& labels) {
     Node& dragon = *player.dragon;
     const C4 pad{1, 1, 1, 0.25}, knob{1, 1, 1, 0.7};
     const C4 fire{0.9, 0.4, 0.1, 0.8}, lift{0.2, 0.6, 0.9, 0.7}, land{0.45, 0.35, 0.25, 0.8};
@@ -135,9 +136,12 @@ void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Asset
                json::array({binding(dragon, "DragonFlyController", "FlyingDragon")}), 36);
     ui::button(ground, "GroundFire", at({1, 0}, {-170, 170}, {220, 220}), fire, labels.text("fire"),
                breath("GroundAttack"), 40);
-    // Turning back into the robot belongs to the dragon's own code.
-    out.robot_btn_dragon = &ui::button(set, "RobotBtn", at({1, 0}, {-620, 300}, {130, 130}), {0.95, 0.75, 0.1, 0.9},
-                                       labels.text("to_robot"), json::array(), 30);
+    // Back into the robot (a city-destruction level hides this button: it is
+    // played as the dragon to the end).
+    out.robot_btn_dragon =
+        &ui::button(set, "RobotBtn", at({1, 0}, {-620, 300}, {130, 130}), {0.95, 0.75, 0.1, 0.9},
+                    labels.text("to_robot"),
+                    json::array({binding(controller, "mycontroller", "_changeToRobotFromDragon")}), 30);
     out.dragon_main = &set;
 
     dragon.add_disabled("HeliControlPanel", json{{"panel", ref(fly)}, {"controller", ref(dragon)}});

@@ -77,6 +77,12 @@ struct Player {
     Node* dragon_launcher2 = nullptr;
     Node* dragon_view = nullptr;  // what the main camera trails while the dragon is out
     Node* transform_particles = nullptr;
+    // The flying forms (forms_flying.cpp) and the robot the ridden dragon carries.
+    Node *eagle = nullptr, *jet = nullptr, *hali = nullptr;
+    Node* eagle_launcher = nullptr;
+    std::vector<Node*> jet_launchers, hali_launchers;
+    std::vector<Node*> flyer_views;  // what the main camera trails while a flyer is out
+    Node* rider = nullptr;
 };
 Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Animations& anims, const City& city,
                     const PlayerLinks& links);
@@ -84,6 +90,10 @@ Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Anima
 inline constexpr double kDragonBreathReach = 100;
 // The dragon in `group`: fills in the dragon, its launchers and its camera view.
 Node& build_dragon(Node& group, Assets& assets, const Effects& fx, const Animations& anims, Player& out);
+
+// The eagle, the jet and the helicopter in `group`, and the dragon's rider
+// (after build_dragon).
+void build_flyers(Node& group, Assets& assets, const Effects& fx, const Animations& anims, Player& out);
 
 struct Cameras {
     Node* main = nullptr;
@@ -169,7 +179,8 @@ struct Controls {
 Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
                         const Player& player, const Cameras& cameras, const Texts& labels);
 // The dragon's control set on `kiv`, and the dragon's flight behaviours that show it.
-void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Texts& labels);
+void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Node& controller,
+                           const Texts& labels);
 
 // The city-destruction levels' targets, in the LevelManager's layouts.
 void build_city_destruction(Assets& assets, const City& city, const LevelTables& tables, const EnemyTables& kinds,
@@ -201,6 +212,22 @@ RideIns build_ride_ins(Assets& assets, const City& city, const Player& player, c
                        const std::filesystem::path& data);
 // The director's fields that name them.
 void wire_ride_ins(json& fields, const RideIns& ride_ins);
+// The flying forms' controls, bars, parked aircraft and dragon, ride-in
+// buttons, the dragon's trip cut scenes and the planet sky.
+struct FlyingForms {
+    Node *eagle_controls = nullptr, *jet_controls = nullptr, *hali_controls = nullptr;
+    Node *eagle_bar = nullptr, *jet_bar = nullptr, *hali_bar = nullptr;
+    std::vector<Node*> parked_jets, parked_helis, dummy_dragons;
+    Node *jet_ride_in = nullptr, *hali_ride_in = nullptr, *dragon_ride_in = nullptr;
+    Node *old_robot_btn = nullptr, *new_robot_btn = nullptr;
+    Node *fly_up = nullptr, *fly_down = nullptr;
+    std::string sky_planet;
+};
+FlyingForms build_flying(Assets& assets, const Effects& fx, const Animations& anims, const City& city,
+                         const Player& player, const Hud& hud, Controls& controls, const CutScenes& cut_scenes,
+                         const Node& controller, const Texts& labels);
+// The director's fields for the flying forms.
+void wire_flying(json& f, const FlyingForms& flying, const Player& player);
 
 // Everything the director's fields name.
 struct Wiring {
@@ -214,7 +241,8 @@ struct Wiring {
     const Hud& hud;
     const Controls& controls;
     const RideIns& ride_ins;
-    std::string sky_earth, sky_planet;
+    const FlyingForms& flying;
+    std::string sky_earth;
 };
 void wire_director(Node& controller, const Wiring& w);
 

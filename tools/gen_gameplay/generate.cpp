@@ -26,12 +26,14 @@ void generate(Output& out, const std::filesystem::path& data) {
     const Player player =
         build_player(scene, assets, fx, anims, city, PlayerLinks{*hud.robot_slider, controller, main_camera});
     const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
-    const Controls controls = build_controls(scene, assets, anims, controller, player, cameras, labels);
+    Controls controls = build_controls(scene, assets, anims, controller, player, cameras, labels);
     Spawners spawners = build_spawners(scene);
     build_city_destruction(assets, city, tables, kinds, spawners);
     build_enemies(assets, fx, tables, kinds, player, hud, labels, spawners);
     const Audio audio = build_audio(scene, assets);
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
+    const FlyingForms flying =
+        build_flying(assets, fx, anims, city, player, hud, controls, cut_scenes, controller, labels);
     build_props(assets, fx, city, player, hud, labels);
     build_water(assets, city);
     const RideIns ride_ins = build_ride_ins(assets, city, player, hud, controls, controller, labels, data);
@@ -47,13 +49,13 @@ void generate(Output& out, const std::filesystem::path& data) {
         for (const Node* n : *list) forms.push_back(ref(*n));
     if (player.dragon) forms.push_back(ref(*player.dragon));
     for (const Node* n : ride_ins.drivables) forms.push_back(ref(*n));
+    for (const Node* flyer : {player.eagle, player.jet, player.hali}) forms.push_back(ref(*flyer));
     hud.mini_map->add("MiniMap", json{{"target", ref(player.robots.front())},
                                       {"targets", forms},
                                       {"map_size", vec(V2{160, 160})}});
 
-    const std::string sky_planet = assets.material("SkyPlanet", {0.55, 0.3, 0.45, 1}, "sky");
     wire_director(controller, Wiring{tables, city, player, cameras, spawners, audio, cut_scenes, hud, controls,
-                                     ride_ins, city.sky, sky_planet});
+                                     ride_ins, flying, city.sky});
 
     // Meshes are shared assets, and the near-copies are instances of one
     // prefab each, written as what sets them apart.

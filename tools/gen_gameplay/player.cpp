@@ -176,6 +176,7 @@ Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Anima
         out.anims.push_back(&transform_model(models, d, assets, anims, start(k)));
     }
     build_dragon(group, assets, fx, anims, out);
+    build_flyers(group, assets, fx, anims, out);
     Node& tp = group.child("TransformParticles").off();
     tp.add("ParticleEffect", json{{"material", assets.material("TransformSpark", {0.6, 0.9, 1, 1}, "particle")},
                                   {"duration", 1.5},

@@ -9,10 +9,11 @@ Cameras build_cameras(Scene& scene, Node& main, const Player& player, const Node
     Cameras out;
     main.tagged("MainCamera").at({0, 9, -14}).rot({20, 0, 0});
     main.add("Camera", json{{"field_of_view", 60}, {"near_clip", 0.3}, {"far_clip", 1200}, {"depth", 0}});
-    // Whichever form is out: a robot, a transformation model, or the dragon.
+    // Whichever form is out: a robot, a transformation model, the dragon or a flyer.
     std::vector<Node*> targets = player.robots;
     targets.insert(targets.end(), player.anims.begin(), player.anims.end());
     targets.push_back(player.dragon_view);
+    targets.insert(targets.end(), player.flyer_views.begin(), player.flyer_views.end());
     // Framed for a three-metre mech.
     main.add("ThirdPersonCamera",
              json{{"targets", refs(targets)}, {"distance", 9}, {"height", 4.5}, {"look_height", 2.4}});

@@ -360,6 +360,28 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"mouse_y_forward", true, "Mouse Y", 0.5f, Key::Unknown, {0, 1, 0.5f, 1}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The climb and descend buttons hold the vertical input while held; letting
+// go releases it, and a value a scene event set is left alone when neither
+// was held.
+TEST_F(Copter, ClimbAndDescendButtonsHoldTheVerticalInput) {
+    heli->climbButton = "Climb";
+    heli->descendButton = "Descend";
+    struct Step {
+        bool climb, descend;
+        int expect;
+    };
+    const Step steps_in_order[] = {{true, false, 1}, {true, true, 0}, {false, true, -1}, {false, false, 0}};
+    for (const Step& st : steps_in_order) {
+        w.input().set_button("Climb", st.climb);
+        w.input().set_button("Descend", st.descend);
+        steps(1);
+        EXPECT_EQ(heli->verticalInput, st.expect) << "climb " << st.climb << ", descend " << st.descend;
+    }
+    heli->SetVerticalInputValue(1);
+    steps(2);
+    EXPECT_EQ(heli->verticalInput, 1) << "no button held: the scene's value stands";
+}
+
 TEST_F(Copter, SceneEventOperations) {
     heli->CurEngineForce = 1800;
     EXPECT_FLOAT_EQ(heli->GetEngineForceValue(), 0.9f);
