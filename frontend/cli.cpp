@@ -42,6 +42,8 @@ void print_usage(std::ostream& out) {
            "  --seed N           seed of the random source\n"
            "  --device-memory MB what the device reports as its memory (the ads'\n"
            "                     1024 MB gate can be tried on a big desktop)\n"
+           "  --press PATH       press the button at this scene path after the first\n"
+           "                     frame (repeatable, one a frame)\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
            "  --help             show this text\n"
@@ -71,7 +73,7 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory"};
+                                                 "--device-memory", "--press"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -103,6 +105,9 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--seed") {
             if (!parse_int(v, 1, INT64_MAX, n)) return bad("--seed takes a positive whole number, not \"" + v + "\"");
             o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--press") {
+            if (v.empty()) return bad("--press needs the path of a button");
+            o.presses.push_back(v);
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);

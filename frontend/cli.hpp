@@ -3,11 +3,13 @@
 //
 //   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
 //            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
-//            [--seed N] [--device-memory MB] [--gles] [--inspector] [--help]
+//            [--seed N] [--device-memory MB] [--press PATH]... [--gles] [--inspector] [--help]
 //
 // Without --scene the program starts at build index 0. --screenshot renders
 // --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
-// --frames alone runs that many frames in the window and exits.
+// --frames alone runs that many frames in the window and exits. Each --press
+// presses the button at PATH after the scene's first frame, one a frame, as
+// a player opening a panel deep in a menu (a screenshot of it).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,6 +46,7 @@ struct LaunchOptions {
     // run once it is loaded: an error text refuses the selection (exit 2).
     std::function<std::string(const Selection&)> check_selection;
     std::optional<int> device_memory;  // overrides the device's memory reading, in MB
+    std::vector<std::string> presses;  // scene paths of buttons, pressed in order
 };
 
 // Exit statuses.

@@ -34,12 +34,14 @@ public:
     void set_screen_size(int width, int height);
 
     // Loads --scene, or build index 0 without one, then hands the selection
-    // over. Returns an error text, empty on success.
+    // over and makes the --press presses (a frame first, a frame after
+    // each). Returns an error text, empty on success.
     std::string open_first_scene();
     // Whether open_first_scene failed because the selection was out of range.
     [[nodiscard]] bool selection_refused() const { return selection_refused_; }
 
 private:
+    std::string press_buttons();
     // Measures texts for the UI's layouts, so a window and a headless check
     // of the same scene lay them out alike. The world holds on to it, so it
     // is let go after the world (see the destructor).

@@ -4,13 +4,13 @@
 // where the camera puts each object.
 //
 //   frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N
-//                             [--mode M] [--level L] [--robot R]
+//                             [--mode M] [--level L] [--robot R] [--press PATH]...
 //                             [--shown PATH]... [--hidden PATH]...
 //                             [--focused PATH] [--min-objects N]
 //                             [--player-near-centre]
 //
-// --mode, --level and --robot are the selection mechcity was given, so the
-// headless run opens the same level.
+// --mode, --level, --robot and --press are what mechcity was given, so the
+// headless run opens the same level or panel.
 //
 // Checks: the picture is not blank; every text on a canvas shows ink of its
 // own colour inside its rectangle (the part its masks leave); every image
@@ -571,7 +571,7 @@ bool whole_number(const std::string& s, int& out) {
 
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
-                 "[--mode M] [--level L] [--robot R] [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
+                 "[--mode M] [--level L] [--robot R] [--press PATH]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
                  "[--player-near-centre]\n";
     return 2;
 }
@@ -602,6 +602,8 @@ int main(int argc, char** argv) {
             shown.push_back(v);
         } else if (a == "--hidden") {
             hidden.push_back(v);
+        } else if (a == "--press") {
+            o.presses.push_back(v);
         } else if (a == "--focused") {
             focused.push_back(v);
         } else if (a == "--frames" || a == "--min-objects" || a == "--mode" || a == "--level" || a == "--robot") {
