@@ -69,6 +69,12 @@ std::string Assets::sprite(const std::string& name, int w, int h, const std::fun
     return put("assets/sprites", "GP" + name, ".png", std::move(bytes));
 }
 
+std::string Assets::sliced_sprite(const std::string& name, int w, int h, int border,
+                                  const std::function<C4(double, double)>& shade) {
+    put("assets/sprites", "GP" + name, ".json", pretty(json{{"border", json::array({border, border, border, border})}}));
+    return sprite(name, w, h, shade);
+}
+
 std::string Assets::templ(const std::string& name, const Node& root) {
     json tree = root.to_json();
     share_meshes(tree, name, mesh_namer());
