@@ -27,7 +27,7 @@ void level_list(Look& look, Node& list, const std::string& title, const C4& colo
             Node& b = panel(look, page, "Level" + std::to_string(level + 1), at({0.5, 0.5}, {x, y}, {220, 220}), color);
             b.add("Button", json{{"on_click", json::array({binding(list, "LevelSelection", "LevelSelect", level)})}});
             ui::text(b, "Number", fill(10), std::to_string(level + 1), 84);
-            selected.push_back(&ui::image(b, "Selected", fill(-8), kGold, look.ring()).off());
+            selected.push_back(&ring(look, b, "Selected", fill(-8)).off());
             // A locked level shows its number greyed (the button's own tint)
             // with a padlock badge in its corner.
             Node& lock = panel(look, b, "Lock", at({1, 1}, {-30, -30}, {76, 76}), {0.08, 0.09, 0.12, 1});
@@ -98,14 +98,15 @@ LevelPanels build_level_panels(Look& look, Node& panels, Node& top, Node& mode_s
                            envs[k].color);
         icon(look, card, "Icon", at({0.5, 1}, {0, -150}, {180, 180}), envs[k].glyph);
         ui::text(card, "Name", ui::Rect{{0, 0}, {1, 0}, {0.5, 0}, {0, 90}, {-30, 90}}, texts.text(envs[k].key), 46);
-        rings.push_back(&ui::image(card, "Selected", fill(-8), kGold, look.ring()).off());
+        rings.push_back(&ring(look, card, "Selected", fill(-8)).off());
         cards.push_back(&card);
         if (k > 0) {
-            Node& lock = panel(look, card, "Lock", fill(), {0.03, 0.03, 0.05, 0.96});
-            // It takes the presses that land on it, so a locked card cannot be picked.
+            // A shade over the whole card, which takes the presses that land
+            // on it so a locked card cannot be picked; the name shows dimmed.
+            Node& lock = ui::image(card, "Lock", fill(), {0.02, 0.02, 0.04, 0.62});
             lock.add("Button", json{{"interactable", false}});
-            icon(look, lock, "Icon", at({0.5, 0.5}, {0, 50}, {120, 120}), Glyph::Lock, {0.75, 0.78, 0.86, 1});
-            ui::text(lock, "Hint", ui::Rect{{0, 0}, {1, 0}, {0.5, 0}, {0, 90}, {-30, 90}},
+            icon(look, lock, "Icon", at({0.5, 0.5}, {0, 60}, {110, 110}), Glyph::Lock, kGold);
+            ui::text(lock, "Hint", at({0.5, 0.5}, {0, -40}, {330, 80}),
                      texts.list("env_lock_hints").at(static_cast<std::size_t>(k - 1)), 28);
             locks.push_back(&lock);
         }

@@ -44,7 +44,7 @@ void build_mode_selection(Look& look, Node& mode, Node& main_menu, const LevelPa
         ui::text(card, "Name", ui::Rect{{0, 0.5}, {1, 0.5}, {0.5, 0.5}, {0, -30}, {-30, 110}}, texts.text(c.key), 42);
         ui::text(card, "About", ui::Rect{{0, 0}, {1, 0}, {0.5, 0}, {0, 40}, {-40, 140}},
                  texts.text(std::string(c.key) + "_about"), 27, {1, 1, 1, 0.85});
-        selected.push_back(&ui::image(card, "Selected", fill(-8), kGold, look.ring()).off());
+        selected.push_back(&ring(look, card, "Selected", fill(-8)).off());
         if (k == kTimeLimit) {
             timer_card = &card;
             // The lock covers the card until it opens; its button buys it.

@@ -158,6 +158,10 @@ Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std
     return n;
 }
 
+Node& ring(Look& look, Node& parent, const std::string& name, const ui::Rect& r, const C4& color) {
+    return sliced(parent, name, r, look.ring(), color);
+}
+
 Node& panel(Look& look, Node& parent, const std::string& name, const ui::Rect& r, const C4& color) {
     return sliced(parent, name, r, look.frame(), color);
 }

@@ -42,6 +42,8 @@ private:
     Assets& assets_;
 };
 
+// A highlight ring drawn sliced over `r` (usually a little larger than what it rings).
+Node& ring(Look& look, Node& parent, const std::string& name, const ui::Rect& r, const C4& color = kGold);
 // A sliced framed panel.
 Node& panel(Look& look, Node& parent, const std::string& name, const ui::Rect& r, const C4& color = kPanel);
 // A framed button with an icon left of its label (no icon for an empty label
