@@ -51,6 +51,8 @@ void print_usage(std::ostream& out) {
            "                     TYPE.STATIC before frame FRAME (1, after the first\n"
            "                     frame, unless given; repeatable), as a button would;\n"
            "                     for screenshots of a later moment\n"
+           "  --press PATH       press the button at this scene path after the first\n"
+           "                     frame (repeatable, one a frame)\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
            "  --help             show this text\n"
@@ -80,7 +82,7 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory", "--open", "--close", "--call"};
+                                                 "--device-memory", "--open", "--close", "--call", "--press"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -112,6 +114,9 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--seed") {
             if (!parse_int(v, 1, INT64_MAX, n)) return bad("--seed takes a positive whole number, not \"" + v + "\"");
             o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--press") {
+            if (v.empty()) return bad("--press needs the path of a button");
+            o.presses.push_back(v);
         } else if (a == "--device-memory") {
             if (!parse_int(v, 0, 1 << 30, n)) return bad("--device-memory takes a whole number of megabytes, not \"" + v + "\"");
             o.device_memory = static_cast<int>(n);

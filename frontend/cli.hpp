@@ -4,11 +4,13 @@
 //   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
 //            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
 //            [--seed N] [--device-memory MB] [--open PATH]... [--close PATH]...
-//            [--gles] [--inspector] [--help]
+//            [--call TYPE.STATIC.OP[@FRAME]]... [--press PATH]... [--gles] [--inspector] [--help]
 //
 // Without --scene the program starts at build index 0. --screenshot renders
 // --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
-// --frames alone runs that many frames in the window and exits.
+// --frames alone runs that many frames in the window and exits. Each --press
+// presses the button at PATH after the scene's first frame, one a frame, as
+// a player opening a panel deep in a menu (a screenshot of it).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -57,6 +59,7 @@ struct LaunchOptions {
     // it, and the one it replaces closed.
     std::vector<std::string> open, close;
     std::vector<LaunchCall> calls;  // --call, in the order given
+    std::vector<std::string> presses;  // scene paths of buttons, pressed in order
 };
 
 // Exit statuses.

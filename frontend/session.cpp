@@ -6,6 +6,7 @@
 #include "engine/fx/camera_system.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace frontend {
@@ -130,6 +131,21 @@ std::string Session::open_first_scene() {
             if (!obj) return std::string(on ? "--open" : "--close") + ": no object " + path + " in scene " + name;
             obj->set_active(on);
         }
+    return press_buttons();
+}
+
+std::string Session::press_buttons() {
+    if (options_.presses.empty()) return {};
+    // The scene's panels set themselves up in the first frame.
+    constexpr double kFrame = 1.0 / 60.0;
+    world_->step(kFrame);
+    for (const std::string& path : options_.presses) {
+        engine::GameObject* obj = world_->find_path(path);
+        auto* button = obj ? obj->get_component<engine::Button>() : nullptr;
+        if (!button) return "--press " + path + ": no button there";
+        if (!button->press()) return "--press " + path + ": the button takes no press now";
+        world_->step(kFrame);
+    }
     return {};
 }
 

@@ -34,7 +34,8 @@ public:
     void set_screen_size(int width, int height);
 
     // Loads --scene, or build index 0 without one, then hands the selection
-    // over. Returns an error text, empty on success.
+    // over and makes the --press presses (a frame first, a frame after
+    // each). Returns an error text, empty on success.
     std::string open_first_scene();
     // Makes the --call calls due before frame `frame` (counted from 0), in
     // the order given; one whose behaviour or operation is not there is
@@ -45,6 +46,7 @@ public:
     [[nodiscard]] bool selection_refused() const { return selection_refused_; }
 
 private:
+    std::string press_buttons();
     // Measures texts for the UI's layouts, so a window and a headless check
     // of the same scene lay them out alike. The world holds on to it, so it
     // is let go after the world (see the destructor).

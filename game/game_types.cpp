@@ -76,11 +76,19 @@
 #include "game/menus/gun_selection.hpp"
 #include "game/menus/gun_values.hpp"
 #include "game/menus/lock_unlock_gun.hpp"
+#include "game/menus/env_selection.hpp"
+#include "game/menus/level_selection.hpp"
+#include "game/menus/light_switch_main_menu.hpp"
+#include "game/menus/live_menu_camera.hpp"
+#include "game/menus/loading_scene.hpp"
 #include "game/menus/main_menue.hpp"
+#include "game/menus/main_page_anim_controller.hpp"
+#include "game/menus/mode_selection.hpp"
 #include "game/menus/locking_panel.hpp"
 #include "game/menus/popup_script.hpp"
 #include "game/menus/selection_values.hpp"
 #include "game/menus/show_bar_val.hpp"
+#include "game/menus/transformation_menu.hpp"
 #include "game/screens/challenges.hpp"
 #include "game/screens/coins_manager.hpp"
 #include "game/screens/game_play_popup_controller.hpp"
@@ -192,6 +200,14 @@ void register_game_types() {
     r.add<gunValues, engine::Behaviour>("gunValues");
     r.add<lockUnlockGun, engine::Behaviour>("lockUnlockGun");
     r.add<mainMenue, engine::Behaviour>("mainMenue");
+    r.add<ModeSelection, engine::Behaviour>("ModeSelection");
+    r.add<LevelSelection, engine::Behaviour>("LevelSelection");
+    r.add<EnvSelection, engine::Behaviour>("EnvSelection");
+    r.add<loadingScene, engine::Behaviour>("loadingScene");
+    r.add<transformationMenu, engine::Behaviour>("transformationMenu");
+    r.add<mainPageAnimController, engine::Behaviour>("mainPageAnimController");
+    r.add<LiveMenuCamera, engine::Behaviour>("LiveMenuCamera");
+    r.add<light_switch_main_menu, engine::Behaviour>("light_switch_main_menu");
     r.add<VictoryScript, engine::Behaviour>("VictoryScript");
     r.add<staranimation, engine::Behaviour>("staranimation");
     r.add<LevelCompleted, engine::Behaviour>("LevelCompleted");

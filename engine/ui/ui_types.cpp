@@ -12,6 +12,7 @@
 #include "engine/ui/grid_layout.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/panel_switch.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_layout.hpp"
@@ -41,6 +42,7 @@ void register_ui_types() {
     r.add<Toggle, Behaviour>("Toggle");
     r.add<ToggleGroup, Behaviour>("ToggleGroup");
     r.add<BackButton, Behaviour>("BackButton");
+    r.add<PanelSwitch, Behaviour>("PanelSwitch");
     r.add<HorizontalLayoutGroup, Behaviour>("HorizontalLayoutGroup");
     r.add<VerticalLayoutGroup, Behaviour>("VerticalLayoutGroup");
     r.add<ContentSizeFitter, Behaviour>("ContentSizeFitter");

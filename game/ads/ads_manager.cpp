@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "engine/services/services.hpp"
 #include "game/ads/on_frame_loop.hpp"
 
@@ -23,7 +24,13 @@ AdsManager::AdsManager() {
 }
 
 void AdsManager::awake() {
-    if (!Instance) Instance = this;
+    // One manager for the run: the copy in a scene loaded again (the menu
+    // after every level) would load and show a second set of ads, so it goes.
+    if (Instance && Instance.get() != this) {
+        world().destroy(*this);
+        return;
+    }
+    Instance = this;
     game_object().dont_destroy_on_load();
 }
 

@@ -33,6 +33,8 @@ inline constexpr const char* kTrainUnlocked = "TrainUnlocekd";
 inline constexpr const char* kJetUnlocked = "JetUnlocked";
 inline constexpr const char* kHeliUnlocked = "HeliUnlocked";
 inline constexpr const char* kWeather = "Weather";
+// 1 once the time-limit mode has been bought with gems, so the purchase lasts.
+inline constexpr const char* kTimeLimitModeBought = "TimeLimitModeBought";
 
 // Profile, consent and timers.
 inline constexpr const char* kFirstTimeMenu = "FirstTime";

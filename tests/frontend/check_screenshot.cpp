@@ -5,6 +5,7 @@
 //
 //   frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N
 //                             [--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]...
+//                             [--press PATH]...
 //                             [--shown PATH]... [--hidden PATH]...
 //                             [--focused PATH] [--min-objects N]
 //                             [--player-near-centre] [--sky MATERIAL]
@@ -12,7 +13,8 @@
 //
 // --mode, --level and --robot are the selection mechcity was given, and
 // --call its calls, so the headless run opens the same level and gets to the
-// same moment; --open and --close, the objects it switched on and off.
+// same moment; --open and --close, the objects it switched on and off;
+// --press, the buttons it pressed.
 //
 // Checks: the picture is not blank; every text on a canvas shows ink of its
 // own colour inside its rectangle (the part its masks leave); every image
@@ -624,7 +626,7 @@ bool whole_number(const std::string& s, int& out) {
 
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
-                 "[--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
+                 "[--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]... [--press PATH]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
                  "[--player-near-centre] [--sky MATERIAL] [--call TYPE.STATIC.OP[@FRAME]]...\n";
     return 2;
 }
@@ -660,6 +662,8 @@ int main(int argc, char** argv) {
             shown.push_back(v);
         } else if (a == "--hidden") {
             hidden.push_back(v);
+        } else if (a == "--press") {
+            o.presses.push_back(v);
         } else if (a == "--focused") {
             focused.push_back(v);
         } else if (a == "--sky") {

@@ -60,12 +60,7 @@ json click_ref(const ShopLinks& l) { return ref(l.click); }
 void frame(Node& panel, const Sprites& s, const std::string& title, const std::string& back_label, json back) {
     ui::image(panel, "Backdrop", fill(), {1, 1, 1, 1}, s.backdrop);
     ui::image(panel, "TopBar", ui::Rect{{0, 1}, {1, 1}, {0.5, 1}, {0, 0}, {0, 130}}, {0.02, 0.03, 0.07, 0.85});
-    // Pills with their icons under the menu's balance texts, which stand over
-    // every panel: gems at 1440, coins at 1740 across, 60 down.
-    for (const auto& [name, icon, x] : {std::tuple{"GemPill", s.gem, -480.0}, std::tuple{"CoinPill", s.coin, -180.0}}) {
-        Node& pill = sliced(panel, name, at({1, 1}, {x, -60}, {290, 80}), s.pill, {1, 1, 1, 1});
-        ui::image(pill, "Icon", at({0, 0.5}, {44, 0}, {60, 60}), {1, 1, 1, 1}, icon);
-    }
+    // The menu's balances (coins and gems, with their icons) stand over the bar.
     button(panel, "Back", at({0, 1}, {130, -65}, {200, 92}), s.button, kCancel, back_label, std::move(back), 40);
     ui::text(panel, "Title", at({0.5, 1}, {0, -65}, {900, 100}), title, 64, kGold);
 }
