@@ -81,8 +81,10 @@
 #include "game/menus/show_bar_val.hpp"
 #include "game/screens/challenges.hpp"
 #include "game/screens/coins_manager.hpp"
+#include "game/screens/failure_reason.hpp"
 #include "game/screens/game_play_popup_controller.hpp"
 #include "game/screens/level_completed.hpp"
+#include "game/screens/panel_switch.hpp"
 #include "game/screens/star_animation.hpp"
 #include "game/screens/victory_script.hpp"
 #include "game/state/level_id.hpp"
@@ -194,6 +196,8 @@ void register_game_types() {
     r.add<gamePlayPopupController, engine::Behaviour>("gamePlayPopupController");
     r.add<challenges, engine::Behaviour>("challenges");
     r.add<CoinsManager, engine::Behaviour>("CoinsManager");
+    r.add<FailureReason, engine::Behaviour>("FailureReason");
+    r.add<PanelSwitch, engine::Behaviour>("PanelSwitch");
 }
 
 }  // namespace game
