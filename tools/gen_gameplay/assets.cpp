@@ -69,6 +69,13 @@ std::string Assets::sprite(const std::string& name, int w, int h, const std::fun
     return put("assets/sprites", "GP" + name, ".png", std::move(bytes));
 }
 
+std::string Assets::framed_sprite(const std::string& name, int w, int h, const std::array<int, 4>& border,
+                                  const std::function<C4(double, double)>& shade) {
+    json meta{{"border", json::array({border[0], border[1], border[2], border[3]})}};
+    put("assets/sprites", "GP" + name, ".json", pretty(meta));
+    return sprite(name, w, h, shade);
+}
+
 std::string Assets::templ(const std::string& name, const Node& root) {
     json tree = root.to_json();
     share_meshes(tree, name, mesh_namer());

@@ -32,6 +32,7 @@ void generate(Output& out, const std::filesystem::path& data) {
     build_enemies(assets, fx, tables, kinds, player, hud, labels, spawners);
     const Audio audio = build_audio(scene, assets);
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
+    build_screens(scene, assets, anims, audio, cut_scenes, labels, data, hud);
     build_props(assets, fx, city, player, hud, labels);
     build_water(assets, city);
     // The first power fires the rocket pod of whichever robot is out (a put-away launcher does nothing).
@@ -74,7 +75,7 @@ void generate(Output& out, const std::filesystem::path& data) {
 
     scene.set_order({"LevelID", "GameController", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
                      "StartPoints", "Player", "MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas",
-                     "KivCanvas", "PopupCanvas"});
+                     "KivCanvas", "PopupCanvas", "EndCanvas"});
     labels.expect_all_used();
     out.json_file("scenes/_gamePlay.json", scene.to_json());
 }
