@@ -30,6 +30,8 @@ const C4 kOrange{0.95, 0.55, 0.1, 1};
 
 // Seconds each victory star stays alone before the next one comes.
 const std::vector<double> kStarPause = {0.6, 0.6, 0.6};
+// Seconds between the level-completed panel's rewards and buttons appearing.
+constexpr double kRevealStep = 0.35;
 
 // ---- Sprites ----
 
@@ -295,8 +297,11 @@ struct PanelLinks {
     const std::string& counter_clip;
 };
 
+// `reveal`: the rewards and the buttons come one after another as the panel
+// opens (staranimation, whose end opens the director's level-completed
+// panel: this one, already open).
 Node& completed_panel(Node& parent, const std::string& name, const std::string& title, const std::string& line,
-                      const Node* hide_on_open, const PanelLinks& l, const Animations& anims,
+                      const Node* hide_on_open, bool reveal, const PanelLinks& l, const Animations& anims,
                       const Texts& labels, const Sprites& sp) {
     Node& p = framed(parent, name, {0, -110}, {1120, 640}, title, {0.95, 0.62, 0.12, 1}, sp).off();
     p.add("Animation", grow_in(anims));
@@ -338,6 +343,11 @@ Node& completed_panel(Node& parent, const std::string& name, const std::string& 
            call(c, "gamePlayPopupController", "OnNext"), sp);
     action(p, "Challenges", at({0.5, 0.5}, {500, 260}, {110, 110}), kOrange, sp.trophy, "", call(l.switcher, "PanelSwitch", "Open"), sp);
 
+    if (reveal) {
+        for (Node* n : {&coins, &gems, &buttons}) n->off().add("Animation", grow_in(anims));
+        p.add("staranimation", json{{"star1", ref(coins)}, {"star2", ref(gems)}, {"star3", ref(buttons)},
+                                    {"duration", number(kRevealStep)}});
+    }
     p.add("AudioSource", json{{"loop", false}, {"play_on_awake", false}, {"volume", 0.6}});
     p.add("LevelCompleted", json{{"victory", ref(hide_on_open)},
                                  {"LevelReward", ref(coin_figure)},
@@ -521,10 +531,10 @@ void build_screens(Scene& scene, Assets& assets, const Animations& anims, const 
     const PanelLinks links{canvas, switcher, counter};
     // The play HUD steps aside for the panels.
     hud.mission_completed = &completed_panel(screens, "LevelComplete", labels.text("level_complete_title"), "",
-                                             hud.group, links, anims, labels, sp);
+                                             hud.group, true, links, anims, labels, sp);
     hud.complete_open_world =
         &completed_panel(screens, "OpenWorldComplete", labels.text("open_world_complete_title"),
-                         labels.text("open_world_complete"), hud.group, links, anims, labels, sp);
+                         labels.text("open_world_complete"), hud.group, false, links, anims, labels, sp);
 
     // The popup frame holds the two pages; the failure page's parent is the frame.
     Node& popup = ui::element(canvas, "Popup", fill()).off();
