@@ -215,7 +215,8 @@ Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std
     return n;
 }
 
-// A text with a dark copy just below it, so it reads over any picture.
+// A text with a dark copy just below it, so it reads over any picture. Only
+// for texts that never change: nothing updates the copy.
 Node& shadowed(Node& parent, const std::string& name, const ui::Rect& r, const std::string& s, double size,
                const C4& color, ui::Align align = ui::MiddleCenter) {
     ui::Rect shadow = r;
@@ -459,8 +460,7 @@ Node& challenge_panel(Node& canvas, const Node& switcher, Assets& assets, const 
         Node& r = sliced(rows, "Achievement" + std::to_string(n),
                          at({0.5, 1}, {col == 0 ? -392.0 : 392.0, -39 - row * 78.0}, {770, 70}), sp.plate,
                          {1, 1, 1, 1});
-        Node& badge = ui::image(r, "Badge", at({0, 0.5}, {38, 0}, {54, 54}), {1, 1, 1, 1}, sp.trophy);
-        (void)badge;
+        ui::image(r, "Badge", at({0, 0.5}, {38, 0}, {54, 54}), {1, 1, 1, 1}, sp.trophy);
         ui::text(r, "Text", ui::Rect{{0, 0}, {1, 1}, {0, 0.5}, {76, 0}, {-400, -6}},
                  list.texts[static_cast<std::size_t>(n - 1)], 26, {1, 1, 1, 1}, ui::MiddleLeft);
         ui::image(r, "RewardIcon", at({1, 0.5}, {-292, 0}, {36, 36}), {1, 1, 1, 1}, sp.coin);
