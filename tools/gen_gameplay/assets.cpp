@@ -69,10 +69,9 @@ std::string Assets::sprite(const std::string& name, int w, int h, const std::fun
     return put("assets/sprites", "GP" + name, ".png", std::move(bytes));
 }
 
-std::string Assets::framed_sprite(const std::string& name, int w, int h, const std::array<int, 4>& border,
+std::string Assets::sliced_sprite(const std::string& name, int w, int h, int border,
                                   const std::function<C4(double, double)>& shade) {
-    json meta{{"border", json::array({border[0], border[1], border[2], border[3]})}};
-    put("assets/sprites", "GP" + name, ".json", pretty(meta));
+    put("assets/sprites", "GP" + name, ".json", pretty(json{{"border", json::array({border, border, border, border})}}));
     return sprite(name, w, h, shade);
 }
 

@@ -26,9 +26,9 @@ public:
     std::string controller(const std::string& name, json controller);
     // A w x h RGBA image; `shade` gets pixel centres in 0..1 (y down).
     std::string sprite(const std::string& name, int w, int h, const std::function<C4(double, double)>& shade);
-    // The same with a frame of `border` pixels (left, bottom, right, top)
-    // that a sliced image keeps unstretched: a panel or button that fits any size.
-    std::string framed_sprite(const std::string& name, int w, int h, const std::array<int, 4>& border,
+    // The same with a frame `border` pixels wide on every side, kept
+    // unstretched when an image draws it nine-sliced (framed cards, pills).
+    std::string sliced_sprite(const std::string& name, int w, int h, int border,
                               const std::function<C4(double, double)>& shade);
     std::string templ(const std::string& name, const Node& root);
     // A mesh file shared by every filter with these parts; named "GP" + hint

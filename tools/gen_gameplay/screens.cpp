@@ -70,7 +70,7 @@ struct Sprites {
 Sprites make_sprites(Assets& assets) {
     Sprites s;
     // A framed panel: a gold rim round a deep blue body that darkens downwards.
-    s.panel = assets.framed_sprite("EndPanel", 96, 96, {32, 32, 32, 32}, [](double x, double y) -> C4 {
+    s.panel = assets.sliced_sprite("EndPanel", 96, 96, 32, [](double x, double y) -> C4 {
         double d = rounded_box(x, y, 0.3);
         if (d > 0) return {0, 0, 0, 0};
         if (d > -0.045) return {1, 0.8, 0.3, 1};
@@ -79,7 +79,7 @@ Sprites make_sprites(Assets& assets) {
         return {mix(0.16, 0.07, t), mix(0.22, 0.09, t), mix(0.42, 0.2, t), 0.97};
     });
     // A button body: white (tinted by the button's colour), lighter on top, a darker lip below.
-    s.button = assets.framed_sprite("EndButton", 64, 64, {24, 24, 24, 24}, [](double x, double y) -> C4 {
+    s.button = assets.sliced_sprite("EndButton", 64, 64, 24, [](double x, double y) -> C4 {
         double d = rounded_box(x, y, 0.36);
         if (d > 0) return {0, 0, 0, 0};
         if (y > 0.84 || d > -0.03) return {0.55, 0.55, 0.55, 1};
@@ -88,7 +88,7 @@ Sprites make_sprites(Assets& assets) {
         return {v, v, v, 1};
     });
     // A title ribbon, tinted by its colour.
-    s.ribbon = assets.framed_sprite("EndRibbon", 96, 48, {30, 16, 30, 16}, [](double x, double y) -> C4 {
+    s.ribbon = assets.sliced_sprite("EndRibbon", 48, 48, 16, [](double x, double y) -> C4 {
         double d = rounded_box(x, y, 0.25);
         if (d > 0) return {0, 0, 0, 0};
         if (d > -0.04) return {0.45, 0.45, 0.45, 1};
@@ -96,7 +96,7 @@ Sprites make_sprites(Assets& assets) {
         return {v, v, v, 1};
     });
     // A recessed plate inside a panel.
-    s.plate = assets.framed_sprite("EndPlate", 48, 48, {16, 16, 16, 16}, [](double x, double y) -> C4 {
+    s.plate = assets.sliced_sprite("EndPlate", 48, 48, 16, [](double x, double y) -> C4 {
         double d = rounded_box(x, y, 0.3);
         if (d > 0) return {0, 0, 0, 0};
         if (d > -0.05) return {0.35, 0.45, 0.7, 0.9};
