@@ -91,6 +91,7 @@
 #include "game/menus/transformation_menu.hpp"
 #include "game/screens/challenges.hpp"
 #include "game/screens/coins_manager.hpp"
+#include "game/screens/failure_reason.hpp"
 #include "game/screens/game_play_popup_controller.hpp"
 #include "game/screens/level_completed.hpp"
 #include "game/screens/star_animation.hpp"
@@ -214,6 +215,7 @@ void register_game_types() {
     r.add<gamePlayPopupController, engine::Behaviour>("gamePlayPopupController");
     r.add<challenges, engine::Behaviour>("challenges");
     r.add<CoinsManager, engine::Behaviour>("CoinsManager");
+    r.add<FailureReason, engine::Behaviour>("FailureReason");
 }
 
 }  // namespace game

@@ -313,6 +313,13 @@ public:
     engine::Sequence DoCompleteOpenWorld();
     void _over();
     void _callOver();
+    // Why a level was lost, for the failure panel to say.
+    enum class LossCause { None, TimeUp, RobotDestroyed, CarDestroyed, EnemyReached };
+    [[nodiscard]] LossCause loss_cause() const { return loss_cause_; }
+    // Marks the level lost by `cause` unless it is won, and stops the clock:
+    // the first outcome stands. Every way of showing the failure panel asks
+    // here first; false means the level is won and no failure shows.
+    bool lose(LossCause cause);
     void _pauseGame();
     void _gameStatsEnable();
     void _gameStatsDisable();
@@ -388,6 +395,7 @@ private:
     // The level's outcome: the first of win and loss stands, so a car
     // destroyed after the win shows no failure on the victory screens.
     bool won_ = false, lost_ = false;
+    LossCause loss_cause_ = LossCause::None;
 };
 
 template <class T>

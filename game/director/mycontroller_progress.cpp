@@ -191,11 +191,19 @@ engine::Sequence mycontroller::DoCompleteOpenWorld() {
     set_active(completePannelopenworld, true);
 }
 
-void mycontroller::LevelFailed() {
-    if (won_ || lost_) return;
+bool mycontroller::lose(LossCause cause) {
+    if (won_) return false;
+    if (!lost_) loss_cause_ = cause;
     lost_ = true;
     // The clock stops under the failure panel.
     timer = false;
+    return true;
+}
+
+void mycontroller::LevelFailed() {
+    if (won_ || lost_) return;
+    // Called by name: after the time-out, else by an enemy in the failure trigger.
+    lose(time_out_taken_ ? LossCause::TimeUp : LossCause::EnemyReached);
     collect_and_hide_launchers();
     const Mode m = mode();
     if (const std::string prefix = outcome_prefix(m); !prefix.empty())
@@ -226,7 +234,8 @@ void mycontroller::LevelFailed() {
 void mycontroller::_over() { invoke("_callOver", 1); }
 
 void mycontroller::_callOver() {
-    if (won_) return;
+    // The scene calls it on the robot's death.
+    if (!lose(LossCause::RobotDestroyed)) return;
     set_active(_popup, true);
     set_active(_failed, true);
     world().set_time_scale(0);

@@ -41,13 +41,14 @@ void challenges::addCOins(int v) {
         if (read_int(*this, key) == 1) write_int(*this, key, 2);
     }
     show_at(tick, v, true);
-    if (auto* coins = CoinsManager::Instance.get()) coins->updateCoins(kClaimCoins);
+    if (auto* coins = CoinsManager::Instance.get()) coins->updateCoins(claimCoins);
 }
 
 void challenges::reflect(engine::TypeBuilder<challenges>& t) {
     t.field("ticks", &challenges::ticks);
     t.field("tick", &challenges::tick);
     t.field("claimSound", &challenges::claimSound);
+    t.field("claimCoins", &challenges::claimCoins);
     t.op("addCOins", &challenges::addCOins);
 }
 

@@ -23,7 +23,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> tick;   // claimed marks
     engine::AssetRef<engine::AudioClip> claimSound;      // played on the panel's own source
 
-    static constexpr int kClaimCoins = 300;
+    // What one claim pays, however many achievements it marks (the
+    // designer's figure; 300 unless the scene says otherwise).
+    int claimCoins = 300;
 
     void on_enable() override;
     void addCOins(int v);

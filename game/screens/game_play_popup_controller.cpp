@@ -183,6 +183,8 @@ engine::Sequence gamePlayPopupController::LoadYourAsyncScene(std::string name) {
     // A button outside the popups may call this directly.
     leaving_ = true;
     set_mute(_tick, true);
+    // Where the popups sent the player, whether or not the scene exists.
+    engine::log_info("gamePlayPopupController: loading \"" + name + "\"");
     auto load = world().load_scene_async(name);
     show_progress(load->progress());
     while (!load->is_done()) {

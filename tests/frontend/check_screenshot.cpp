@@ -8,7 +8,7 @@
 //                             [--press PATH]...
 //                             [--shown PATH]... [--hidden PATH]...
 //                             [--focused PATH] [--min-objects N]
-//                             [--player-near-centre] [--sky MATERIAL]
+//                             [--player-near-centre] [--sky MATERIAL] [--win-level]
 //                             [--call TYPE.STATIC.OP[@FRAME]]...
 //
 // --mode, --level and --robot are the selection mechcity was given, and
@@ -27,7 +27,8 @@
 // trace; --focused PATH has the keyboard focus and its canvas's focus frame
 // around it; with
 // --player-near-centre, the gameplay director's active form (robot, car, a flyer or the dragon)
-// lies in the middle of the picture and is drawn there. Prints one line per
+// lies in the middle of the picture and is drawn there. --win-level wins the
+// opened level as the window was told to (tests/frontend/win_level.hpp). Prints one line per
 // check and ends with "N passed, M failed"; exits 1 when any failed.
 #include <algorithm>
 #include <charconv>
@@ -63,6 +64,7 @@
 #include "game/director/mycontroller.hpp"
 #include "game/game_types.hpp"
 #include "tests/fixtures/types/fixture_types.hpp"
+#include "tests/frontend/win_level.hpp"
 
 namespace {
 
@@ -627,7 +629,7 @@ bool whole_number(const std::string& s, int& out) {
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
                  "[--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]... [--press PATH]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
-                 "[--player-near-centre] [--sky MATERIAL] [--call TYPE.STATIC.OP[@FRAME]]...\n";
+                 "[--player-near-centre] [--sky MATERIAL] [--win-level] [--call TYPE.STATIC.OP[@FRAME]]...\n";
     return 2;
 }
 
@@ -640,12 +642,16 @@ int main(int argc, char** argv) {
     o.screenshot = file;  // a screenshot run's set-up: in-memory store, fixed seed
     std::vector<std::string> hidden, shown, focused;
     int min_objects = 0;
-    bool player_near_centre = false;
+    bool player_near_centre = false, win_level = false;
     std::string sky;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--player-near-centre") {
             player_near_centre = true;
+            continue;
+        }
+        if (a == "--win-level") {
+            win_level = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -701,6 +707,11 @@ int main(int argc, char** argv) {
         std::cerr << err << "\n";
         return 1;
     }
+    if (win_level)
+        if (std::string err = wintest::win_first_level(); !err.empty()) {
+            std::cerr << err << "\n";
+            return 1;
+        }
     engine::World& world = session.world();
     g_content = &session.content();
     for (int f = 0; f < o.frames; ++f) {

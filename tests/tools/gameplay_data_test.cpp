@@ -129,6 +129,8 @@ TEST(GameplayData, AnEditedCellReachesTheSceneField) {
     data.set("city_destruction_levels.csv", 3, "kills", "2");
     data.replace("briefings.json", "Run while your bolts are still tight!", "Stay and rust!");
     data.replace("hud.json", "\"RETRY\"", "\"AGAIN\"");
+    data.replace("achievements.json", "\"claim_coins\": 300", "\"claim_coins\": 450");
+    data.replace("achievements.json", "Ride the dragon", "Tame the dragon");
     gen::Output out;
     ASSERT_EQ(run(data, &out), "");
     const auto scene = nlohmann::json::parse(out.files().at("scenes/_gamePlay.json")).at("objects");
@@ -155,6 +157,11 @@ TEST(GameplayData, AnEditedCellReachesTheSceneField) {
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->at("children").size(), 2u);
     EXPECT_NE(out.files().at("scenes/_gamePlay.json").find("\"AGAIN\""), std::string::npos);
+    // The challenge panel: what a claim pays, and achievement 14's line.
+    EXPECT_EQ(component(scene, "challenges")->at("claimCoins"), 450);
+    const auto* row = object(scene, "Achievement14");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(component(row->at("children"), "Text")->at("text"), "Tame the dragon");
 }
 
 struct BadEdit {
@@ -203,6 +210,15 @@ TEST(GameplayData, ABadEditStopsTheRunNamingTheFileRowAndColumn) {
          "briefings.json, \"rampage\": unknown placeholder {place}; it may use {district}, {score}"},
         {"a misspelt label", [](const DataCopy& d) { d.replace("hud.json", "\"retry\"", "\"retyr\""); },
          "hud.json, \"retry\": missing"},
+        {"an achievement's text missing",
+         [](const DataCopy& d) { d.replace("achievements.json", "\"Rate the game\",", ""); },
+         "achievements.json, \"achievements\": 19 texts; the game has twenty achievements, one text each"},
+        {"a claim that pays a text",
+         [](const DataCopy& d) { d.replace("achievements.json", "\"claim_coins\": 300", "\"claim_coins\": \"300\""); },
+         "achievements.json, \"claim_coins\": expected the coins one claim pays, a whole number from 0 to 1000000"},
+        {"a misspelt setting of the challenges",
+         [](const DataCopy& d) { d.replace("achievements.json", "\"claim_coins\"", "\"claim_coin\""); },
+         "achievements.json, \"claim_coin\": no such setting; it takes \"claim_coins\" and \"achievements\""},
         {"a label nobody shows",
          [](const DataCopy& d) { d.replace("hud.json", "\"score\":", "\"hiscore\": \"Best: 0\",\n  \"score\":"); },
          "hud.json, \"hiscore\": no such text is shown; check its spelling"},

@@ -135,6 +135,7 @@ CutScenes build_cut_scenes(Scene& scene, Assets& assets, const City& city, const
 // The HUD canvas: bars, counters, attack buttons, briefings, popups.
 struct Hud {
     Node* canvas = nullptr;
+    Node* group = nullptr;  // "HUD": the counters, bars and buttons of play
     Node *score_text = nullptr, *level_text = nullptr, *time_text = nullptr, *kill_text = nullptr, *gem_text = nullptr,
          *total_text = nullptr, *name_text = nullptr;
     Node *points_object = nullptr, *time_object = nullptr, *mini_map = nullptr, *pause_btn = nullptr, *stats = nullptr,
@@ -163,6 +164,14 @@ struct Hud {
 };
 // `labels` are the texts of hud.json, as are the touch overlay's below.
 Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node& controller, const Texts& labels);
+
+// The end screens on "EndCanvas", over everything else: the victory stars
+// on the cut scenes, the level-completed panels, the pause and failure
+// popups, the challenge panel (its texts and reward from `data`'s
+// achievements.json) and the loading panel, with the popups' controller.
+// Fills the Hud's popup, pause, failed, mission_completed and complete_open_world.
+void build_screens(Scene& scene, Assets& assets, const Animations& anims, const Audio& audio, const CutScenes& cuts,
+                   const Texts& labels, const std::filesystem::path& data, Hud& hud);
 
 // The touch overlay "KivCanvas": robot, car and dragon control sets.
 struct Controls {

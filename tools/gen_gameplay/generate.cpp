@@ -34,6 +34,7 @@ void generate(Output& out, const std::filesystem::path& data) {
     const CutScenes cut_scenes = build_cut_scenes(scene, assets, city, anims.orbit);
     const FlyingForms flying =
         build_flying(assets, fx, anims, city, player, hud, controls, cut_scenes, controller, labels);
+    build_screens(scene, assets, anims, audio, cut_scenes, labels, data, hud);
     build_props(assets, fx, city, player, hud, labels);
     build_water(assets, city);
     const RideIns ride_ins = build_ride_ins(assets, city, player, hud, controls, controller, labels, data);
@@ -80,7 +81,7 @@ void generate(Output& out, const std::filesystem::path& data) {
                                    "BuildingForDestroy", "StartPoints", "Player"};
     for (const Node* r : player.robots) order.push_back(r->name());
     for (const char* rest : {"MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas", "KivCanvas",
-                             "PopupCanvas"})
+                             "PopupCanvas", "EndCanvas"})
         order.push_back(rest);
     scene.set_order(std::move(order));
     labels.expect_all_used();

@@ -1,6 +1,6 @@
 // The HUD canvas (counters, bars, minimap, attack buttons) and the popup
-// canvas above the touch overlay (briefings, panels, the pause and failure
-// popup), with the sprites they show.
+// canvas above the touch overlay (briefings and panels), with the sprites
+// they show. The end screens and popups are screens.cpp's.
 #include <cmath>
 
 #include "tools/gen_gameplay/gameplay.hpp"
@@ -350,13 +350,9 @@ void panels(Node& canvas, Hud& out, const Node& controller, const Texts& labels)
     Node& info = panel(panels, "InfoPanel", {900, 420}, labels.text("how_to_play_title")).off();
     ui::text(info, "Text", at({0.5, 0.5}, {0, -30}, {820, 260}), labels.text("how_to_play"), 32);
     out.info_panel = &info;
-    out.mission_completed = &panel(panels, "MissionCompleted", {900, 300}, labels.text("mission_complete_title")).off();
     out.victory_tag =
         &ui::text(panels, "VictoryTag", at({0.5, 0.5}, {0, 200}, {1200, 160}), labels.text("victory"), 120, kGold)
              .off();
-    Node& ow = panel(panels, "OpenWorldComplete", {1000, 460}, labels.text("open_world_complete_title")).off();
-    ui::text(ow, "Text", at({0.5, 0.5}, {0, -20}, {900, 200}), labels.text("open_world_complete"), 36);
-    out.complete_open_world = &ow;
     out.start_mission =
         &ui::text(panels, "StartMission", at({0.5, 0.5}, {0, 0}, {1000, 120}), labels.text("mission_start"), 80, kGold)
              .off();
@@ -369,20 +365,6 @@ void panels(Node& canvas, Hud& out, const Node& controller, const Texts& labels)
     // Shown when a level ends with the car out: a clear blocker over the
     // whole screen that swallows presses while the level winds up.
     out.fake_fire = &ui::image(panels, "FakeFire", fill(), {0, 0, 0, 0}).off();
-
-    // The popup frame and its two pages; the failure page's parent is the frame.
-    Node& popup = ui::image(canvas, "Popup", fill(), {0, 0, 0, 0.6}).off();
-    Node& failed = panel(popup, "Failed", {900, 520}, labels.text("failed_title")).off();
-    ui::button(failed, "Retry", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, labels.text("retry"), json::array(), 40);
-    ui::button(failed, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"),
-               json::array(), 40);
-    Node& pause = panel(popup, "Pause", {900, 520}, labels.text("pause_title")).off();
-    ui::button(pause, "Resume", at({0.5, 0}, {-170, 90}, {280, 100}), kPlay, labels.text("resume"), json::array(), 40);
-    ui::button(pause, "Menu", at({0.5, 0}, {170, 90}, {280, 100}), {0.3, 0.3, 0.35, 1}, labels.text("menu"),
-               json::array(), 40);
-    out.popup = &popup;
-    out.failed = &failed;
-    out.pause = &pause;
 }
 
 }  // namespace
@@ -407,6 +389,7 @@ Hud build_hud(Scene& scene, Assets& assets, const Animations& anims, const Node&
     canvas.add("Canvas", json{{"reference_resolution", vec(V2{1920, 1080})}, {"match", 0.5}, {"sorting_order", 0}});
     out.canvas = &canvas;
     Node& hud = group(canvas, "HUD");
+    out.group = &hud;
     hud_counters(hud, out, assets, labels);
     hud_bars(hud, out, anims, labels);
     hud_attacks(hud, out, controller, lock, labels);

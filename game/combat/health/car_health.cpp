@@ -60,8 +60,10 @@ void CarHealth::Died() {
 }
 
 void CarHealth::_failed() {
-    engine::audio::set_global_volume(0);
     mycontroller* director = mycontroller::instance.get();
+    // A car lost after the win fails nothing: the victory screens play on, with their sound.
+    if (director && !director->lose(mycontroller::LossCause::CarDestroyed)) return;
+    engine::audio::set_global_volume(0);
     if (director) {
         steps::set_audio_enabled(director->bgMusic, false);
         steps::play(director->_levelfailedSnd);
