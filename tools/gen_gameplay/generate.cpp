@@ -28,6 +28,8 @@ void generate(Output& out, const std::filesystem::path& data) {
     const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
     const Controls controls = build_controls(scene, assets, anims, controller, player, cameras, labels);
     Spawners spawners = build_spawners(scene);
+    scene.root("PhysicsLayers")
+        .add("LayerCollisions", json{{"ignored", json::array({vec(V2{kEnemyLayer, kEnemyLayer})})}});
     build_city_destruction(assets, city, tables, kinds, spawners);
     build_enemies(assets, fx, tables, kinds, player, hud, labels, spawners);
     const Audio audio = build_audio(scene, assets);
@@ -72,7 +74,7 @@ void generate(Output& out, const std::filesystem::path& data) {
         instances(names == &hud.enemy_name2 ? "BriefingCardTwo" : "BriefingCardThree", cards);
     }
 
-    scene.set_order({"LevelID", "GameController", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
+    scene.set_order({"LevelID", "GameController", "PhysicsLayers", "Environment", "City", "BuildingsAll", "BuildingForDestroy",
                      "StartPoints", "Player", "MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas",
                      "KivCanvas", "PopupCanvas"});
     labels.expect_all_used();
