@@ -108,6 +108,7 @@ std::vector<RayHit> ray_cast_all(World& world, Vec3 origin, Vec3 direction, floa
                                  QueryTriggers triggers = QueryTriggers::Ignore);
 std::vector<Collider*> overlap_sphere(World& world, Vec3 centre, float radius, std::uint32_t layer_mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
+void sync_transforms(World& world);
 }  // namespace physics
 
 }  // namespace engine
