@@ -34,6 +34,7 @@ constexpr Command kCommands[] = {
     {"button", "button NAME down|up", 3, 3, false, cmd_button},
     {"dump", "dump [EXPR]", 1, 2, false, cmd_dump},
     {"echo", "echo TEXT", 1, kAny, true, cmd_echo},
+    {"profile", "profile on|off", 2, 2, false, cmd_profile},
     // The services' commands check their own words (app/sim/ads_commands.cpp).
     {"ads", "ads fill|latency|fail KIND ... | ads finish|close|state", 1, 8, false, cmd_service},
     {"expect-ad-requests", "expect-ad-requests KIND N", 1, 8, false, cmd_service},

@@ -51,6 +51,7 @@ void cmd_set(Console&, const Line&);
 void cmd_print(Console&, const Line&);
 void cmd_dump(Console&, const Line&);
 void cmd_echo(Console&, const Line&);
+void cmd_profile(Console&, const Line&);
 void cmd_pref(Console&, const Line&);
 void cmd_device(Console&, const Line&);
 

@@ -123,6 +123,12 @@ void cmd_dump(Console& con, const Line& line) {
 
 void cmd_echo(Console& con, const Line& line) { con.out() << unquote(line.rest) << "\n"; }
 
+void cmd_profile(Console& con, const Line& line) {
+    const std::string& w = line.words[1];
+    if (w != "on" && w != "off") Console::fail("profile: expected on or off, got " + w);
+    con.set_profiling(w == "on");
+}
+
 PrefArg pref_arg(Console& con, const Line& line) {
     const auto& t = line.words;
     const std::string& kind = t[1];

@@ -98,7 +98,7 @@ Console::Console(Options options, std::ostream& out) : options_(std::move(option
     world_->set_store(store_.get());
     engine::attach_services(*world_);
     world_->random().reseed(options_.seed);
-    if (options_.profile) world_->set_profiling(true);
+    if (options_.profile) set_profiling(true);
     if (options_.verbose)
         world_->log().set_sink([this](const engine::LogLine& l) {
             out_ << "[" << engine::to_string(l.level) << "] " << l.text << "\n";
@@ -115,6 +115,13 @@ Console::~Console() {
 }
 
 void Console::fail(const std::string& text) { throw Error{text}; }
+
+void Console::set_profiling(bool on) {
+    // Off first, so that on always starts afresh.
+    world_->set_profiling(false);
+    world_->set_profiling(on);
+    profiled_ = profiled_ || on;
+}
 
 Place Console::place(const std::string& expr) {
     Place p;
@@ -141,7 +148,7 @@ int Console::run(std::istream& in, const std::string& script_name) {
     }
     int status = run_block(lines, 0, lines.size()) ? 0 : 2;
     out_ << passed_ << " passed, " << failed_ << " failed\n";
-    if (options_.profile) out_ << world_->profile().report();
+    if (profiled_) out_ << world_->profile().report();
     if (status) return status;
     return failed_ ? 1 : 0;
 }

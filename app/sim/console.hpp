@@ -95,6 +95,9 @@ public:
     // Where the service checks (opened addresses, shared texts) go on searching.
     ServiceCursors& service_cursors() { return service_cursors_; }
     void dump(const engine::GameObject& g, int depth);
+    // Starts the frame profile afresh (on) or stops it, keeping what it
+    // measured (off); the run ends with its report once it has been on.
+    void set_profiling(bool on);
 
 private:
     // Runs lines [begin, end) with their repeat blocks; false on a script error.
@@ -118,6 +121,7 @@ private:
     int line_no_ = 0;
     int passed_ = 0;
     int failed_ = 0;
+    bool profiled_ = false;
     std::size_t log_cursor_ = 0;
     std::size_t event_cursor_ = 0;
     ServiceCursors service_cursors_;

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/physics: the Bullet side of Physics. Included only by
 // the physics sources, never by a header that game code sees.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -57,6 +58,7 @@ struct ColliderEntry {
     int home_body = -1;  // the body whose shape holds it (solid colliders on a body)
     bool trigger = false;
     bool homed = false;
+    int layer = 0;  // its object's layer, as the broadphase last saw it
     bool warned_nonfinite = false;
     ColliderShape desc;
     Vec3 scale{1, 1, 1};  // absolute scale the pieces were built at
@@ -92,11 +94,18 @@ struct BodyEntry {
     // Velocities at the start of the step, for contact speeds.
     Vec3 pre_velocity{}, pre_angular{};
     bool moved_kinematic = false;
+    int layer = 0;  // its object's layer, as the broadphase last saw it
 };
 
 // An event on its way to the behaviours, with what each side needs even if
 // its collider is gone by the time it is delivered.
 using PhysicsEvent = PairEventOf<Collider, RigidBody>;
+
+// The broadphase's pair test: Bullet's group and mask, then the layers.
+struct LayerFilter final : btOverlapFilterCallback {
+    const Physics::Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
 
 struct Physics::Impl {
     explicit Impl(World& w);
@@ -104,6 +113,13 @@ struct Physics::Impl {
 
     World& world;
     btDefaultCollisionConfiguration config;
+    // Bullet's own sphere-box routine, which its default configuration
+    // leaves out: without it a sphere meets a box through the general convex
+    // solver, whose penetration search (EPA) costs many times more, most of
+    // all when the sphere is deep in the box (a sensing sphere around a crowd
+    // or over the ground). Declared before the dispatcher that holds them.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphere_box;
+    btSphereBoxCollisionAlgorithm::CreateFunc box_sphere;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -111,6 +127,12 @@ struct Physics::Impl {
     btEmptyShape empty_shape;
     Vec3 gravity{0, -9.81f, 0};
     double last_dt = 0.02;
+
+    // Bit j of layer_meets[i]: layers i and j meet.
+    std::uint32_t layer_meets[32];
+    bool layers_ignored = false;  // some pair does not meet
+    bool refilter = false;        // the table changed: pairs are found again
+    LayerFilter layer_filter;
 
     std::vector<ColliderEntry> colliders;
     std::vector<int> free_colliders;
@@ -135,6 +157,9 @@ struct Physics::Impl {
     void remove_collider(int slot);
     int add_body(RigidBody& r);
     void remove_body(int slot);
+
+    [[nodiscard]] int layer_of(const btCollisionObject* o) const;
+    void refresh_layer(btCollisionObject* o, int& seen, int now);
 
     // Sync.
     void sync(double dt);

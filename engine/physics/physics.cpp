@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <typeinfo>
 
 #include "engine/core/log.hpp"
@@ -83,7 +85,13 @@ Vec3 free_axes(int flags, int x, int y, int z) {
 
 Physics::Impl::Impl(World& w)
     : world(w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    box_sphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
     dynamics.setGravity(to_bt(gravity));
+    std::fill(std::begin(layer_meets), std::end(layer_meets), ~0u);
+    layer_filter.impl = this;
+    dynamics.getPairCache()->setOverlapFilterCallback(&layer_filter);
     // Static things are updated when they are moved, not every step.
     dynamics.setForceUpdateAllAabbs(false);
 }
@@ -104,6 +112,58 @@ Vec3 Physics::gravity() const { return impl_->gravity; }
 void Physics::set_gravity(Vec3 g) {
     impl_->gravity = g;
     impl_->dynamics.setGravity(to_bt(g));
+}
+
+void Physics::set_layers_collide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log_error("Physics: no layer " + std::to_string(a < 0 || a > 31 ? a : b) + " (layers are 0 to 31)");
+        return;
+    }
+    Impl& m = *impl_;
+    const std::uint32_t bit_a = 1u << a, bit_b = 1u << b;
+    const bool was = (m.layer_meets[a] & bit_b) != 0;
+    if (was == collide) return;
+    if (collide) {
+        m.layer_meets[a] |= bit_b;
+        m.layer_meets[b] |= bit_a;
+    } else {
+        m.layer_meets[a] &= ~bit_b;
+        m.layer_meets[b] &= ~bit_a;
+    }
+    m.layers_ignored = std::any_of(std::begin(m.layer_meets), std::end(m.layer_meets),
+                                   [](std::uint32_t row) { return row != ~0u; });
+    m.refilter = true;
+}
+
+bool Physics::layers_collide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->layer_meets[a] & (1u << b)) != 0;
+}
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    if (!impl->layers_ignored) return true;
+    const int a = impl->layer_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const int b = impl->layer_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return (impl->layer_meets[a] & (1u << b)) != 0;
+}
+
+int Physics::Impl::layer_of(const btCollisionObject* o) const {
+    const auto slot = static_cast<std::size_t>(o->getUserIndex());
+    if (o->getUserIndex2() == kColliderObject) return colliders[slot].layer;
+    if (o->getUserIndex2() == kBodyObject) return bodies[slot].layer;
+    return 0;
+}
+
+// A collision object whose object changed layer is put to the broadphase
+// again, which drops its pairs and finds them anew under the table.
+void Physics::Impl::refresh_layer(btCollisionObject* o, int& seen, int now) {
+    now = std::clamp(now, 0, 31);
+    if (seen == now) return;
+    seen = now;
+    if (o && o->getBroadphaseHandle()) dynamics.refreshBroadphaseProxy(o);
 }
 
 int Physics::body_count() const { return impl_->live_bodies; }
@@ -351,6 +411,7 @@ void Physics::Impl::home(int slot) {
     }
     btCollisionShape* shape = own_shape(e);
     if (!shape) return;  // an empty list of parts: nothing to collide with
+    e.layer = std::clamp(e.game_object->layer(), 0, 31);
     e.object = std::make_unique<btCollisionObject>();
     e.object->setCollisionShape(shape);
     e.object->setUserIndex(slot);
@@ -432,6 +493,7 @@ void Physics::Impl::sync_collider(int slot) {
         home(slot);
         return;
     }
+    if (e.object) refresh_layer(e.object.get(), e.layer, e.game_object->layer());
     if (pose == e.pose) return;
     e.pose = pose;
     if (e.object) {
@@ -450,6 +512,7 @@ void Physics::Impl::add_to_world(BodyEntry& b) {
     if (b.kinematic) group = kGroupKinematic, mask = kMaskKinematic;
     // A body with no solid collider falls but touches nothing.
     if (b.rb->getCollisionShape() == &empty_shape) mask = 0;
+    b.layer = std::clamp(b.game_object->layer(), 0, 31);
     dynamics.addRigidBody(b.rb.get(), group, mask);
     b.in_world = true;
 }
@@ -557,6 +620,7 @@ void Physics::Impl::sync_body_pose(int slot, double dt) {
     BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
     RigidBody& r = *b.body;
     if (b.shape_dirty) rebuild_body_shape(slot);
+    if (b.in_world) refresh_layer(b.rb.get(), b.layer, b.game_object->layer());
     const PhysicsPose now = world_pose(*b.transform);
     btTransform target = b.rb->getWorldTransform();
     bool moved = false;
@@ -597,6 +661,11 @@ void Physics::Impl::sync_body_pose(int slot, double dt) {
 }
 
 void Physics::Impl::sync(double dt) {
+    if (refilter) {
+        refilter = false;
+        btCollisionObjectArray& all = dynamics.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) dynamics.refreshBroadphaseProxy(all[i]);
+    }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (!bodies[i].body) continue;
         if (bodies[i].body->is_destroyed()) {

@@ -64,6 +64,15 @@ public:
     std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, std::uint32_t layer_mask = kAllLayers,
                                           QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Whether colliders on layers `a` and `b` (0 to 31, either order) meet:
+    // contacts, pushes and trigger calls. All layers meet by default; a pair
+    // that stops meeting ends its overlaps with an exit at the next physics
+    // step, and one that meets again pairs anew. A collider moving with a
+    // body counts on the body's object's layer. Queries keep their own layer
+    // masks and see every layer.
+    void set_layers_collide(int a, int b, bool collide);
+    [[nodiscard]] bool layers_collide(int a, int b) const;
+
     // Brings transform moves and field changes into the physics world now
     // (done before every step anyway).
     void sync_transforms();
@@ -99,6 +108,7 @@ std::vector<RayHit> ray_cast_all(World& world, Vec3 origin, Vec3 direction, floa
                                  QueryTriggers triggers = QueryTriggers::Ignore);
 std::vector<Collider*> overlap_sphere(World& world, Vec3 centre, float radius, std::uint32_t layer_mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
+void sync_transforms(World& world);
 }  // namespace physics
 
 }  // namespace engine

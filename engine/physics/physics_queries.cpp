@@ -179,6 +179,8 @@ std::vector<Collider*> overlap_sphere(World& world, Vec3 centre, float radius, s
     return world.system<Physics>().overlap_sphere(centre, radius, layer_mask, triggers);
 }
 
+void sync_transforms(World& world) { world.system<Physics>().sync_transforms(); }
+
 }  // namespace physics
 
 }  // namespace engine

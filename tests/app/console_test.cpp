@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Between", "load Rules\nset \"/Ticker\".position (1, 2, 3)\nexpect-between \"/Ticker\".position.y 1.5 2.5\n"
                               "expect-between \"/Ticker\".position.z 4 5\nexpect-between \"/Ticker\".name 0 1\n",
                    1, "expected a number from 4 to 5, got 3"},
+        // The profile counts only the frames between on and off, however late it starts.
+        ScriptCase{"ProfileOnOff", "load Rules\nframes 4\nprofile on\nframes 3\nprofile off\nframes 5\n", 0,
+                   "0 passed, 0 failed\nprofile: 3 frames"},
+        ScriptCase{"ProfileBadWord", "profile maybe\n", 2, "profile: expected on or off, got maybe"},
         ScriptCase{"CallNeedsArgument", "load Rules\ncall \"/Ticker\".Probe Add\n", 2, "Add needs an argument"},
         // Blocks: a counted repeat (nested), a repeat that stops once its
         // condition holds, and one whose condition never comes.

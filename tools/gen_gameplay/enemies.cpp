@@ -453,6 +453,7 @@ std::string soldier(Assets& assets, const Shared& sh, const Kind& k) {
     f["death_sound"] = sh.death_sound;
     f["flash"] = sh.flash;
     root.add("Enemy_Controller", std::move(f));
+    root.layered(kEnemyLayer);
     return assets.templ("Enemy" + k.name, root);
 }
 

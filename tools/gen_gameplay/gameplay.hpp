@@ -86,6 +86,11 @@ struct Player {
 };
 Player build_player(Scene& scene, Assets& assets, const Effects& fx, const Animations& anims, const City& city,
                     const PlayerLinks& links);
+// The physics layer of the enemy soldiers and everything on them. Enemies on
+// it never meet each other: their crowd keeps them apart, their sensing
+// spheres listen for the player only and their jaws bite characters only,
+// so those pairs were pure cost in a crowded fight.
+inline constexpr int kEnemyLayer = 8;
 // How far the dragon's breath finds its targets (the farther of its two launchers).
 inline constexpr double kDragonBreathReach = 100;
 // The dragon in `group`: fills in the dragon, its launchers and its camera view.

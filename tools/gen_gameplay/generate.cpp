@@ -28,6 +28,8 @@ void generate(Output& out, const std::filesystem::path& data) {
     const Cameras cameras = build_cameras(scene, main_camera, player, *hud.reticle);
     Controls controls = build_controls(scene, assets, anims, controller, player, cameras, labels);
     Spawners spawners = build_spawners(scene);
+    scene.root("PhysicsLayers")
+        .add("LayerCollisions", json{{"ignored", json::array({vec(V2{kEnemyLayer, kEnemyLayer})})}});
     build_city_destruction(assets, city, tables, kinds, spawners);
     build_enemies(assets, fx, tables, kinds, player, hud, labels, spawners);
     const Audio audio = build_audio(scene, assets);
@@ -77,7 +79,7 @@ void generate(Output& out, const std::filesystem::path& data) {
         instances(names == &hud.enemy_name2 ? "BriefingCardTwo" : "BriefingCardThree", cards);
     }
 
-    std::vector<std::string> order{"LevelID",    "GameController", "Environment", "City", "BuildingsAll",
+    std::vector<std::string> order{"LevelID",    "GameController", "PhysicsLayers", "Environment", "City", "BuildingsAll",
                                    "BuildingForDestroy", "StartPoints", "Player"};
     for (const Node* r : player.robots) order.push_back(r->name());
     for (const char* rest : {"MainCamera", "CarCamera", "Spawners", "Audio", "CutScenes", "Canvas", "KivCanvas",

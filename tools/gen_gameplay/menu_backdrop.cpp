@@ -287,7 +287,7 @@ Backdrop build_backdrop(Scene& scene, Assets& assets) {
     const double xs[] = {-30, -21, -13, 11, 19, 28, 36, -38};
     const double hs[] = {26, 34, 20, 30, 22, 38, 18, 24};
     for (int k = 0; k < 8; ++k) {
-        towers.add("box", {xs[k], hs[k] / 2, 30 + (k % 3) * 4}, {7, hs[k], 7}, 0);
+        towers.add("box", {xs[k], hs[k] / 2, 30.0 + (k % 3) * 4}, {7, hs[k], 7}, 0);
         towers.add("box", {xs[k], hs[k] / 2 + 1, 26.4 + (k % 3) * 4}, {5.4, hs[k] - 4, 0.1}, 1);
     }
     towers.put_on(root.child("Skyline"), json::array({assets.material("MenuSkyline", {0.36, 0.37, 0.46, 1}),

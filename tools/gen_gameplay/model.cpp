@@ -69,6 +69,7 @@ json Node::full_json() const {
     json j = json::object();
     j["name"] = name_;
     if (!tag_.empty()) j["tag"] = tag_;
+    if (layer_ != 0) j["layer"] = layer_;
     if (!active_) j["active"] = false;
     if (position_) j["position"] = vec(*position_);
     if (euler_) j["euler"] = vec(*euler_);
@@ -109,6 +110,7 @@ json relative(const json& j, const std::string& base) {
 json default_of(const std::string& key) {
     if (key == "tag") return "Untagged";
     if (key == "active") return true;
+    if (key == "layer") return 0;
     if (key == "scale") return json::array({1, 1, 1});
     return json::array({0, 0, 0});
 }
@@ -120,7 +122,7 @@ void diff(const json& inst, const json& proto, const std::string& where, json& o
         throw std::logic_error("instance differs from its prefab at \"" + where + "\": " + what);
     };
     json patch = json::object();
-    for (const char* k : {"tag", "active", "position", "euler", "scale"}) {
+    for (const char* k : {"tag", "layer", "active", "position", "euler", "scale"}) {
         json a = inst.contains(k) ? inst[k] : default_of(k);
         json b = proto.contains(k) ? proto[k] : default_of(k);
         if (a != b) patch[k] = a;
@@ -180,7 +182,7 @@ json Node::instance_json() const {
     // The root's own keys and additions sit on the entry; its fields stay an override.
     if (overrides.contains(".")) {
         json& root = overrides["."];
-        for (const char* k : {"tag", "active", "position", "euler", "scale", "components", "children"})
+        for (const char* k : {"tag", "layer", "active", "position", "euler", "scale", "components", "children"})
             if (root.contains(k)) {
                 j[k] = root[k];
                 root.erase(k);

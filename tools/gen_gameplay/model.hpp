@@ -66,6 +66,12 @@ public:
         active_ = false;
         return *this;
     }
+    // This object and everything below it on physics layer `l`.
+    Node& layered(int l) {
+        layer_ = l;
+        for (auto& c : children_) c->layered(l);
+        return *this;
+    }
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] Node* parent() const { return parent_; }
@@ -94,6 +100,7 @@ private:
 
     std::string name_;
     std::string tag_;
+    int layer_ = 0;
     bool active_ = true;
     std::optional<V3> position_, euler_, scale_;
     json components_ = json::array();

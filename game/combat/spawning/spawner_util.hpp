@@ -43,10 +43,20 @@ private:
 // Spawns a copy of `tmpl` at a point drawn uniformly from the present
 // entries of `points`, with the point's position and rotation, and returns
 // it (nullptr when there is no template, no point or the template is bad).
-// `chosen` keeps the point drawn.
+// `chosen` keeps the point drawn. A copy whose point another enemy stands
+// on is moved aside (keep_apart).
+
 engine::GameObject* spawn_at_random_point(engine::World& world, const TemplateRef& tmpl, const SpawnPoints& points,
                                           engine::Ref<engine::Transform>& chosen, TableCheck& check,
                                           const char* points_name);
+
+// Moves a freshly spawned enemy off its spot when another enemy's body is
+// there: to the nearest clear spot on the walkable navigation mesh, in rings
+// of its navigation agent's width around where it stands. Enemies spawned
+// into one another stay inside each other until the crowd pushes them apart,
+// which costs every physics pair they are in; one that finds no clear spot
+// within a few rings stays where it is.
+void keep_apart(engine::World& world, engine::GameObject& copy);
 
 // The director's spawn layout: 0 and 1 are the two layouts that spawn; any
 // other value, or no director, spawns nothing (false).

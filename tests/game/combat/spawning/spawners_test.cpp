@@ -9,6 +9,9 @@
 #include <ostream>
 
 #include "engine/kits/shooter/crosshair.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/nav/nav_mesh_source.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/state/keys.hpp"
 #include "tests/game/combat/spawning/spawner_test_support.hpp"
@@ -163,6 +166,49 @@ TEST_F(SpawnWorld, EnemySpawnersPlaceCopiesOnlyAtSpawnPointsThatStillExist) {
     r.Spawning();
     EXPECT_EQ(spawned("dog"), 6);
     EXPECT_EQ(log_count("RampageModeSpawner.SpawnPoints has no spawn point"), 1);
+}
+
+// Soldiers of one spawn point: each copy whose point another soldier's body
+// stands on is moved to a clear spot of the walkable mesh nearby, never into
+// the wall beside the point; a point that is clear keeps its copy on it.
+TEST_F(SpawnWorld, EnemyCopiesSpawnedOntoOneAnotherStandApartOnTheMesh) {
+    GameObject& ground = w.create_object("Ground");
+    auto* plane = ground.add_component<NavMeshSource>();
+    plane->shape = "plane";
+    plane->size = {60, 0, 60};
+    // A wall right beside the point (x 11.5 to 15.5): no copy may stand in it.
+    GameObject& wall = w.create_object("Wall");
+    wall.transform().set_position({13.5f, 2, 0});
+    auto* block = wall.add_component<NavMeshSource>();
+    block->shape = "box";
+    block->size = {4, 4, 20};
+    block->walkable = false;
+    auto soldier = [](GameObject& g) {
+        auto* box = g.add_component<BoxCollider>();
+        box->center = {0, 1, 0};
+        box->size = {0.8f, 2, 0.8f};
+        g.add_component<NavAgent>()->radius = 0.5f;
+        g.add_component<Enemy_Controller>();
+    };
+    RampageModeSpawner& r = rampage([&](RampageModeSpawner& s) {
+        s.dog = kind("dog", soldier);
+        s.dogNo = {8, 0, 0};
+        s.SpawnPoints = {points[0]};
+    });
+    run_for(1.1);
+    ASSERT_EQ(r.enemyList.size(), 8u);
+    // (its agent sets it on the mesh's surface, a hair above the point)
+    EXPECT_LT(distance(r.enemyList[0]->transform().position(), points[0]->position()), 0.01f)
+        << "the first copy stands on its point";
+    for (std::size_t i = 0; i < r.enemyList.size(); ++i) {
+        const Vec3 p = r.enemyList[i]->transform().position();
+        EXPECT_LT(distance(p, points[0]->position()), 8.0f) << "copy " << i << " strays from its point";
+        EXPECT_LT(p.x, 11.5f - 0.4f) << "copy " << i << " stands in the wall";
+        for (std::size_t j = 0; j < i; ++j) {
+            const Vec3 q = r.enemyList[j]->transform().position();
+            EXPECT_GE(distance(Vec3{p.x, 0, p.z}, Vec3{q.x, 0, q.z}), 1.0f) << "copies " << j << " and " << i;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- replacement
