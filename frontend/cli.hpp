@@ -3,11 +3,15 @@
 //
 //   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
 //            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
-//            [--seed N] [--device-memory MB] [--gles] [--inspector] [--help]
+//            [--seed N] [--device-memory MB] [--gles] [--inspector]
+//            [--stats FILE] [--keys FRAME:KEY[:down|up],...] [--help]
 //
 // Without --scene the program starts at build index 0. --screenshot renders
 // --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
-// --frames alone runs that many frames in the window and exits.
+// --frames alone runs that many frames in the window and exits. --keys plays
+// keys at given frames, so a run can start a level or hold fire on its own;
+// --stats writes the run's frame rate, draw calls and where each frame's time
+// went (rendering included) when it ends.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/ui/input_mapping.hpp"
 
 namespace frontend {
 
@@ -26,6 +32,16 @@ struct Selection {
     std::optional<int> level;
     std::optional<int> robot;
     [[nodiscard]] bool empty() const { return !mode && !level && !robot; }
+};
+
+// A key the run plays by itself at the start of a frame (counted from 1):
+// pressed and let go the next frame, or held down, or let go.
+struct KeyStep {
+    enum class Action { Tap, Down, Up };
+    int frame = 1;
+    engine::Key key = engine::Key::Unknown;
+    Action action = Action::Tap;
+    bool operator==(const KeyStep&) const = default;
 };
 
 struct LaunchOptions {
@@ -44,6 +60,8 @@ struct LaunchOptions {
     // run once it is loaded: an error text refuses the selection (exit 2).
     std::function<std::string(const Selection&)> check_selection;
     std::optional<int> device_memory;  // overrides the device's memory reading, in MB
+    std::filesystem::path stats;       // empty: no statistics written
+    std::vector<KeyStep> keys;         // in the order given
 };
 
 // Exit statuses.

@@ -179,7 +179,9 @@ void main() {
 }
 )";
 
-// The gradient mirrors frontend::sky_color.
+// The gradient mirrors frontend::sky_color. Two programs, with the sky's
+// texture (USE_TEX 1) and without, as a software rasteriser would run both
+// branches for every pixel.
 const char* kSkyFragment = R"(
 in vec2 v_ndc;
 uniform mat4 u_inv_view_proj;
@@ -187,7 +189,6 @@ uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec4 u_tint;
-uniform int u_use_tex;
 uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
@@ -196,15 +197,19 @@ void main() {
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float y = clamp(dir.y, -1.0, 1.0);
     vec3 c;
-    if (u_use_tex == 1) {
+#if USE_TEX
+    {
         vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(y) / 3.1415927 + 0.5);
         c = u_tint.rgb * texture(u_tex, uv).rgb;
-    } else if (y >= 0.0) {
+    }
+#else
+    if (y >= 0.0) {
         float t = 1.0 - (1.0 - y) * (1.0 - y);
         c = mix(u_horizon, u_zenith, t);
     } else {
         c = mix(u_horizon, u_ground, min(1.0, -y * 4.0));
     }
+#endif
     o_color = vec4(c, 1.0);
 }
 )";
@@ -353,7 +358,9 @@ bool SceneRenderer::init(std::string& error) {
             return false;
     }
     if (!dynamic_.build(es_, kDynamicVertex, fog + kDynamicFragment, error)) return false;
-    if (!sky_.build(es_, kSkyVertex, kSkyFragment, error)) return false;
+    for (int t = 0; t < 2; ++t)
+        if (!sky_[t].build(es_, kSkyVertex, std::string("#define USE_TEX ") + (t ? "1\n" : "0\n") + kSkyFragment, error))
+            return false;
     glGenVertexArrays(1, &dyn_vao_);
     glGenBuffers(1, &dyn_vbo_);
     glBindVertexArray(dyn_vao_);
@@ -482,27 +489,31 @@ LightSet SceneRenderer::choose_lights(engine::World& world, Vec3 at, int layer) 
 
 void SceneRenderer::draw_sky(const engine::SceneLook& look, const View& v) {
     const engine::Material* sky = look.sky.get();
-    sky_.use();
+    const Texture* tex = sky ? textures_.named(sky->desc().main_texture) : nullptr;
+    gl::Program& prog = sky_[tex ? 1 : 0];
+    prog.use();
+    current_ = nullptr;
     Mat4 inv = (v.projection * v.view).inverse();
-    glUniformMatrix4fv(sky_.loc("u_inv_view_proj"), 1, GL_FALSE, inv.m);
+    glUniformMatrix4fv(prog.loc("u_inv_view_proj"), 1, GL_FALSE, inv.m);
     Color base = sky ? sky->desc().color : v.background;
     SkyPalette p = sky_palette(base);
-    glUniform3f(sky_.loc("u_zenith"), p.zenith.r, p.zenith.g, p.zenith.b);
-    glUniform3f(sky_.loc("u_horizon"), p.horizon.r, p.horizon.g, p.horizon.b);
-    glUniform3f(sky_.loc("u_ground"), p.ground.r, p.ground.g, p.ground.b);
-    glUniform4f(sky_.loc("u_tint"), base.r, base.g, base.b, 1);
-    const Texture* tex = sky ? textures_.named(sky->desc().main_texture) : nullptr;
-    glUniform1i(sky_.loc("u_use_tex"), tex ? 1 : 0);
+    glUniform3f(prog.loc("u_zenith"), p.zenith.r, p.zenith.g, p.zenith.b);
+    glUniform3f(prog.loc("u_horizon"), p.horizon.r, p.horizon.g, p.horizon.b);
+    glUniform3f(prog.loc("u_ground"), p.ground.r, p.ground.g, p.ground.b);
+    glUniform4f(prog.loc("u_tint"), base.r, base.g, base.b, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id : textures_.white().id);
-    glUniform1i(sky_.loc("u_tex"), 0);
-    glDisable(GL_DEPTH_TEST);
+    bound_texture_ = tex ? tex->id : textures_.white().id;
+    glUniform1i(prog.loc("u_tex"), 0);
+    // After the opaque meshes, at the far plane: the depth test leaves it
+    // only the pixels nothing covers, as if it had been drawn first.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draw_calls_;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::draw_dynamic(const std::vector<ColorVertex>& verts, const Texture& tex, Color tint, Vec2 tiling,
@@ -551,11 +562,11 @@ bool SceneRenderer::visible(const engine::Renderer& r, const View& v, const Mat4
     return !v.camera || engine::in_clip_volume(view_proj, r.bounds());
 }
 
-void SceneRenderer::clear_view(const engine::SceneLook& look, const View& v) {
+void SceneRenderer::clear_view(const View& v) {
     switch (v.clear) {
         case engine::ClearFlags::Skybox:
+            // The sky itself goes after the opaque meshes (draw_view).
             glClear(GL_DEPTH_BUFFER_BIT);
-            draw_sky(look, v);
             break;
         case engine::ClearFlags::SolidColor:
             glClearColor(v.background.r, v.background.g, v.background.b, 1);
@@ -826,10 +837,11 @@ void SceneRenderer::draw_view(engine::World& world, const View& v) {
     ++view_serial_;
     current_ = nullptr;
     bound_texture_ = 0;
-    clear_view(look, v);
+    clear_view(v);
     const Mat4 view_proj = v.projection * v.view;
     collect(world, look, v, view_proj);
     draw_opaque(look, v, view_proj);
+    if (v.clear == engine::ClearFlags::Skybox) draw_sky(look, v);
     draw_late(look, v, view_proj);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

@@ -118,7 +118,7 @@ private:
     static bool visible(const engine::Renderer& r, const View& v, const engine::Mat4& view_proj);
 
     void draw_view(engine::World& world, const View& v);
-    void clear_view(const engine::SceneLook& look, const View& v);
+    void clear_view(const View& v);
     // The view's mesh parts into batches_ (opaque) and late_ (the rest),
     // their placements into instances_.
     void collect(engine::World& world, const engine::SceneLook& look, const View& v, const engine::Mat4& view_proj);
@@ -146,7 +146,7 @@ private:
     std::map<unsigned, std::unique_ptr<LitProgram>> lit_programs_;
     std::set<unsigned> refused_variants_;
     gl::Program dynamic_;
-    gl::Program sky_;
+    gl::Program sky_[2];  // without, with the sky's texture
     GLuint dyn_vao_ = 0, dyn_vbo_ = 0;
     GLuint empty_vao_ = 0;
     GLuint instance_vbo_ = 0;

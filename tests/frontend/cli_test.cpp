@@ -56,6 +56,16 @@ TEST(LaunchArgs, AScreenshotWithoutAFrameCountTakesOneFrame) {
     EXPECT_EQ(o.frames, 1);
 }
 
+TEST(LaunchArgs, StatsAndKeysToPlay) {
+    using Step = frontend::KeyStep;
+    LaunchOptions o;
+    ASSERT_EQ(parse({"--stats", "run.txt", "--keys", "2:Return,3:space:down", "--keys", "300:space:up"}, o), -1);
+    EXPECT_EQ(o.stats, "run.txt");
+    EXPECT_EQ(o.keys, (std::vector<Step>{{2, engine::Key::Return, Step::Action::Tap},
+                                         {3, engine::Key::Space, Step::Action::Down},
+                                         {300, engine::Key::Space, Step::Action::Up}}));
+}
+
 TEST(LaunchArgs, HelpPrintsTheUsageAndEndsWell) {
     LaunchOptions o;
     std::ostringstream out, err;
@@ -98,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--size", "0x720"}, "--size takes WIDTHxHEIGHT"},
                       BadArgs{{"--seed", "0"}, "--seed takes a positive"},
                       BadArgs{{"--device-memory", "4G"}, "--device-memory takes a whole number of megabytes"},
-                      BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"}));
+                      BadArgs{{"--screenshot", "a.png", "--frames"}, "--frames needs a value"},
+                      BadArgs{{"--stats", ""}, "--stats needs a file"},
+                      BadArgs{{"--keys", "return"}, "--keys takes FRAME:KEY[:down|up] steps, not \"return\""},
+                      BadArgs{{"--keys", "0:return"}, "the frame of \"0:return\" is not a count from 1"},
+                      BadArgs{{"--keys", "2:return,"}, "--keys takes FRAME:KEY[:down|up] steps, not \"\""},
+                      BadArgs{{"--keys", "2:enter"}, "no key is called \"enter\""},
+                      BadArgs{{"--keys", "2:space:held"}, "\"held\" is neither down nor up"}));
 
 }  // namespace
