@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "frontend/clipboard_share.hpp"
 #include "frontend/cli.hpp"
 #include "frontend/font.hpp"
+#include "frontend/frame_stats.hpp"
 #include "frontend/image_file.hpp"
 #include "frontend/window_keys.hpp"
 #include "frontend/inspector.hpp"
@@ -218,7 +220,9 @@ public:
         start_audio();
         if (int s = open_graphics(); s != kExitOk) return s;
         start_imgui();
+        if (!options_.stats.empty() || options_.inspector) start_profiling();
         while (running_) frame();
+        write_stats();
         shut_down();
         return status_;
     }
@@ -291,10 +295,10 @@ private:
             return fail(session_->selection_refused() ? kExitUsage : kExitFailure);
         }
 
-        const std::string gl_line = std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+        gl_line_ = std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                                     " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        engine::log_info(gl_line);
-        std::cout << "mechcity: " << gl_line << std::endl;
+        engine::log_info(gl_line_);
+        std::cout << "mechcity: " << gl_line_ << std::endl;
         graphics_ = std::make_unique<Graphics>(window_.es(), &session_->content());
         if (!graphics_->font.load(kDefaultFontFile, error_)) engine::log_error("font: " + error_ + "; texts are not drawn");
         if (!graphics_->scene.init(error_) || !graphics_->ui.init(error_)) {
@@ -328,6 +332,65 @@ private:
         started_ = last_;
     }
 
+    // The frame profile over the whole window frame: the world's step
+    // sections and the window's own around them.
+    void start_profiling() {
+        if (profiling_) return;
+        profiling_ = true;
+        world().set_profiling(true);
+        engine::FrameProfile& p = world().profile();
+        p.set_hosted(true);
+        sec_events_ = p.section("window: events");
+        sec_scene_ = p.section("render: scene");
+        sec_ui_ = p.section("render: UI");
+        sec_overlays_ = p.section("render: overlays");
+        sec_present_ = p.section("window: present");
+    }
+
+    // Runs `f` and counts its time under `section` while profiling. With
+    // `gpu`, waits for the driver to finish what `f` asked of it, so the
+    // drawing's cost lands in its own section rather than in the next
+    // one that waits for the driver.
+    template <class F>
+    void timed(int section, bool gpu, F&& f) {
+        if (!profiling_) {
+            f();
+            return;
+        }
+        const auto t0 = engine::FrameProfile::Clock::now();
+        f();
+        if (gpu) glFinish();
+        world().profile().add(section, engine::FrameProfile::Clock::now() - t0);
+    }
+
+    void write_stats() {
+        if (options_.stats.empty()) return;
+        const std::string header = "mechcity stats\nscene: " + world().active_scene() + "\nsize: " +
+                                   std::to_string(pw_) + "x" + std::to_string(ph_) + "\n" + gl_line_ + "\n";
+        if (!stats_.write(options_.stats, header, world().profile(), error_)) {
+            std::cerr << "mechcity: " << error_ << "\n";
+            if (status_ == kExitOk) status_ = kExitFailure;
+        }
+    }
+
+    // The keys --keys plays at the start of this frame; a tap lets go a frame later.
+    void play_keys() {
+        for (Key k : tapped_) mapper_.key_up(k);
+        tapped_.clear();
+        const int frame = frames_done_ + 1;
+        for (const KeyStep& k : options_.keys) {
+            if (k.frame != frame) continue;
+            switch (k.action) {
+                case KeyStep::Action::Tap:
+                    mapper_.key_down(k.key);
+                    tapped_.push_back(k.key);
+                    break;
+                case KeyStep::Action::Down: mapper_.key_down(k.key); break;
+                case KeyStep::Action::Up: mapper_.key_up(k.key); break;
+            }
+        }
+    }
+
     void shut_down() {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -344,10 +407,18 @@ private:
     // --- the frame
 
     void frame() {
+        const auto frame_start = std::chrono::steady_clock::now();
+        if (profiling_) world().profile().begin_frame(frames_done_ + 1);
         const WindowMetrics metrics = window_.metrics();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle_event(e, metrics);
-        if (!running_) return;
+        timed(sec_events_, false, [&] {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle_event(e, metrics);
+        });
+        if (!running_) {
+            if (profiling_) world().profile().end_frame();
+            return;
+        }
+        play_keys();
         // A text field being edited keeps the game's keys still.
         if (engine::ui::focused_input(world())) mapper_.release_all();
 
@@ -368,12 +439,17 @@ private:
         if (engine::app_quit().requested()) running_ = false;
 
         const GLuint fb = screenshot_ ? offscreen_.framebuffer : 0;
-        graphics_->scene.draw(world(), pw_, ph_, fb);
+        timed(sec_scene_, true, [&] { graphics_->scene.draw(world(), pw_, ph_, fb); });
         const double seconds = static_cast<double>(now - started_) / static_cast<double>(freq_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb);
-        graphics_->ui.draw(world(), pw_, ph_, seconds);
-        draw_overlays(fb, seconds);
-        finish_frame(fb);
+        timed(sec_ui_, true, [&] {
+            glBindFramebuffer(GL_FRAMEBUFFER, fb);
+            graphics_->ui.draw(world(), pw_, ph_, seconds);
+        });
+        timed(sec_overlays_, true, [&] { draw_overlays(fb, seconds); });
+        timed(sec_present_, false, [&] { finish_frame(fb); });
+        if (profiling_) world().profile().end_frame();
+        stats_.add({std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - frame_start).count(),
+                    graphics_->scene.draw_calls(), graphics_->scene.drawn_renderers()});
     }
 
     // The inspector, the help, the start hint, ads and notices, when any shows.
@@ -386,7 +462,9 @@ private:
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        if (show_inspector_) inspector_.draw(world(), control_, fps_, graphics_->scene.draw_calls());
+        if (show_inspector_)
+            inspector_.draw(world(), control_,
+                            {fps_, graphics_->scene.draw_calls(), graphics_->scene.drawn_renderers(), profiling_});
         if (show_help_) draw_help_overlay(&show_help_);
         if (hint) {
             ImGui::SetNextWindowPos({10, 10});
@@ -482,7 +560,11 @@ private:
         if (key.repeat == 0) {
             switch (window_command(k)) {
                 case WindowCommand::ToggleHelp: show_help_ = !show_help_; return;
-                case WindowCommand::ToggleInspector: show_inspector_ = !show_inspector_; return;
+                case WindowCommand::ToggleInspector:
+                    show_inspector_ = !show_inspector_;
+                    // Its frame panel shows the profile from the first opening on.
+                    if (show_inspector_) start_profiling();
+                    return;
                 case WindowCommand::ToggleFullscreen:
                     fullscreen_ = !fullscreen_;
                     SDL_SetWindowFullscreen(window_.sdl(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -575,6 +657,11 @@ private:
     int frames_done_ = 0;
     int steps_done_ = 0;  // world steps, for --call
     int status_ = kExitOk;
+    std::string gl_line_;
+    bool profiling_ = false;
+    int sec_events_ = -1, sec_scene_ = -1, sec_ui_ = -1, sec_overlays_ = -1, sec_present_ = -1;
+    FrameStats stats_;
+    std::vector<Key> tapped_;  // --keys taps to let go next frame
     Uint64 freq_ = 1, last_ = 0, started_ = 0;
     float fps_ = 0;
 };

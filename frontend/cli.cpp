@@ -26,6 +26,49 @@ bool parse_size(const std::string& s, int& w, int& h) {
     return true;
 }
 
+// "30:return,31:space:down,300:space:up"; false (with `why`) for a bad one.
+bool parse_keys(const std::string& spec, std::vector<KeyStep>& out, std::string& why) {
+    std::size_t at = 0;
+    while (at <= spec.size()) {
+        std::size_t comma = spec.find(',', at);
+        if (comma == std::string::npos) comma = spec.size();
+        const std::string step = spec.substr(at, comma - at);
+        at = comma + 1;
+        const std::size_t c1 = step.find(':');
+        if (c1 == std::string::npos) {
+            why = "--keys takes FRAME:KEY[:down|up] steps, not \"" + step + "\"";
+            return false;
+        }
+        const std::size_t c2 = step.find(':', c1 + 1);
+        KeyStep k;
+        long long frame = 0;
+        if (!parse_int(step.substr(0, c1), 1, 1'000'000, frame)) {
+            why = "--keys: the frame of \"" + step + "\" is not a count from 1";
+            return false;
+        }
+        k.frame = static_cast<int>(frame);
+        const std::string name = step.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+        k.key = engine::key_from_name(name);
+        if (k.key == engine::Key::Unknown) {
+            why = "--keys: no key is called \"" + name + "\"";
+            return false;
+        }
+        if (c2 != std::string::npos) {
+            const std::string action = step.substr(c2 + 1);
+            if (action == "down")
+                k.action = KeyStep::Action::Down;
+            else if (action == "up")
+                k.action = KeyStep::Action::Up;
+            else {
+                why = "--keys: \"" + action + "\" is neither down nor up";
+                return false;
+            }
+        }
+        out.push_back(k);
+    }
+    return true;
+}
+
 }  // namespace
 
 void print_usage(std::ostream& out) {
@@ -55,6 +98,13 @@ void print_usage(std::ostream& out) {
            "                     frame (repeatable, one a frame)\n"
            "  --gles             ask for an OpenGL ES 3.0 context\n"
            "  --inspector        open the inspector (F2) at start\n"
+           "  --stats FILE       at the end, write the frame rate, draw calls per frame\n"
+           "                     and each section's time per frame (the world's\n"
+           "                     systems and the drawing) to FILE\n"
+           "  --keys STEPS       keys to play, FRAME:KEY[:down|up] steps between\n"
+           "                     commas: \"2:return,3:space:down\" starts a level from\n"
+           "                     its briefing and holds fire from frame 3 on (without\n"
+           "                     down or up a key is pressed for one frame)\n"
            "  --help             show this text\n"
            "In the window: F1 lists the keys.\n";
 }
@@ -82,7 +132,8 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
         }
         static const char* const kWithValue[] = {"--content", "--scene", "--mode",  "--level", "--robot",
                                                  "--screenshot", "--frames", "--size", "--store", "--seed",
-                                                 "--device-memory", "--open", "--close", "--call", "--press"};
+                                                 "--device-memory", "--open", "--close", "--call", "--press",
+                                                 "--stats", "--keys"};
         bool known = false;
         for (const char* k : kWithValue) known = known || a == k;
         if (!known) return bad("unknown argument \"" + a + "\"");
@@ -128,6 +179,12 @@ int parse_launch_args(const std::vector<std::string>& args, LaunchOptions& o, st
             if (!c)
                 return bad("--call takes TYPE.STATIC.OP[@FRAME] (mycontroller.instance.ChangeToJet@30), not \"" + v + "\"");
             o.calls.push_back(std::move(*c));
+        } else if (a == "--stats") {
+            if (v.empty()) return bad("--stats needs a file");
+            o.stats = v;
+        } else if (a == "--keys") {
+            std::string why;
+            if (!parse_keys(v, o.keys, why)) return bad(why);
         }
     }
     if (!o.screenshot.empty() && !frames_given) o.frames = 1;

@@ -4,13 +4,17 @@
 //   mechcity [--content DIR] [--scene NAME] [--mode M] [--level L] [--robot R]
 //            [--screenshot FILE] [--frames N] [--size WxH] [--store FILE]
 //            [--seed N] [--device-memory MB] [--open PATH]... [--close PATH]...
-//            [--call TYPE.STATIC.OP[@FRAME]]... [--press PATH]... [--gles] [--inspector] [--help]
+//            [--call TYPE.STATIC.OP[@FRAME]]... [--press PATH]... [--gles] [--inspector]
+//            [--stats FILE] [--keys FRAME:KEY[:down|up],...] [--help]
 //
 // Without --scene the program starts at build index 0. --screenshot renders
 // --frames frames (default 1) at a fixed 1/60 s, writes a PNG and exits;
 // --frames alone runs that many frames in the window and exits. Each --press
 // presses the button at PATH after the scene's first frame, one a frame, as
-// a player opening a panel deep in a menu (a screenshot of it).
+// a player opening a panel deep in a menu (a screenshot of it). --keys plays
+// keys at given frames, so a run can start a level or hold fire on its own;
+// --stats writes the run's frame rate, draw calls and where each frame's time
+// went (rendering included) when it ends.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/ui/input_mapping.hpp"
 
 namespace frontend {
 
@@ -36,6 +42,16 @@ struct Selection {
 struct LaunchCall {
     std::string type, static_name, op;
     int frame = 1;  // before the frame with this number (0 is the first)
+};
+
+// A key the run plays by itself at the start of a frame (counted from 1):
+// pressed and let go the next frame, or held down, or let go.
+struct KeyStep {
+    enum class Action { Tap, Down, Up };
+    int frame = 1;
+    engine::Key key = engine::Key::Unknown;
+    Action action = Action::Tap;
+    bool operator==(const KeyStep&) const = default;
 };
 
 struct LaunchOptions {
@@ -60,6 +76,8 @@ struct LaunchOptions {
     std::vector<std::string> open, close;
     std::vector<LaunchCall> calls;  // --call, in the order given
     std::vector<std::string> presses;  // scene paths of buttons, pressed in order
+    std::filesystem::path stats;       // empty: no statistics written
+    std::vector<KeyStep> keys;         // in the order given
 };
 
 // Exit statuses.

@@ -9,6 +9,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/reflect/registry.hpp"
+#include "frontend/frame_stats.hpp"
 #include "frontend/window_keys.hpp"
 
 namespace frontend {
@@ -33,7 +34,7 @@ std::vector<const engine::TypeInfo*> type_chain(const engine::TypeInfo* t) {
 
 }  // namespace
 
-void Inspector::draw(engine::World& world, FrameControl& control, float fps, int draw_calls) {
+void Inspector::draw(engine::World& world, FrameControl& control, const WindowFigures& figures) {
     ImGuiIO& io = ImGui::GetIO();
     const float w = io.DisplaySize.x, h = io.DisplaySize.y;
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
@@ -48,7 +49,13 @@ void Inspector::draw(engine::World& world, FrameControl& control, float fps, int
 
     ImGui::SetNextWindowPos({8, h * 0.6f + 16}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({300, h * 0.4f - 24}, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Time")) time_panel(world, control, fps, draw_calls);
+    if (ImGui::Begin("Time")) time_panel(world, control, figures);
+    ImGui::End();
+
+    ImGui::SetNextWindowPos({w - 388, h * 0.6f + 16}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({380, h * 0.4f - 24}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Frame")) frame_panel(world, figures);
     ImGui::End();
 
     ImGui::SetNextWindowPos({316, h * 0.6f + 16}, ImGuiCond_FirstUseEver);
@@ -188,10 +195,11 @@ void Inspector::field(engine::Component& c, const engine::FieldInfo& f) {
     ImGui::PopID();
 }
 
-void Inspector::time_panel(engine::World& world, FrameControl& control, float fps, int draw_calls) {
+void Inspector::time_panel(engine::World& world, FrameControl& control, const WindowFigures& figures) {
     const engine::Time& t = world.time();
     ImGui::Text("frame %lld   %.2f s (real %.2f s)", static_cast<long long>(t.frame), t.now, t.real_now);
-    ImGui::Text("%.0f fps, %d draw calls, %zu objects", fps, draw_calls, world.object_count());
+    ImGui::Text("%.0f fps, %d draw calls (%d renderers), %zu objects", figures.fps, figures.draw_calls,
+                figures.renderers, world.object_count());
     float scale = static_cast<float>(t.scale);
     if (ImGui::SliderFloat("time scale", &scale, 0.0f, 4.0f, "%.2f")) world.set_time_scale(scale);
     if (ImGui::Button("0")) world.set_time_scale(0);
@@ -208,6 +216,35 @@ void Inspector::time_panel(engine::World& world, FrameControl& control, float fp
     if (!control.paused) ImGui::BeginDisabled();
     if (ImGui::Button("step one frame")) control.step_once = true;
     if (!control.paused) ImGui::EndDisabled();
+}
+
+void Inspector::frame_panel(engine::World& world, const WindowFigures& figures) {
+    const engine::FrameProfile& p = world.profile();
+    if (!figures.profiling || p.frames() == 0) {
+        ImGui::TextDisabled("no frames measured yet");
+        return;
+    }
+    ImGui::Text("%lld frames, %.2f ms per frame on average (drawing waits for the driver)",
+                static_cast<long long>(p.frames()), static_cast<double>(p.total_ns()) / 1e6 / static_cast<double>(p.frames()));
+    if (ImGui::BeginTable("sections", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY)) {
+        ImGui::TableSetupColumn("section");
+        ImGui::TableSetupColumn("last ms");
+        ImGui::TableSetupColumn("mean ms");
+        ImGui::TableSetupColumn("max ms");
+        ImGui::TableHeadersRow();
+        for (const ProfileRow& r : profile_rows(p)) {
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            ImGui::TextUnformatted(r.name.c_str());
+            ImGui::TableSetColumnIndex(1);
+            ImGui::Text("%.3f", r.last_ms);
+            ImGui::TableSetColumnIndex(2);
+            ImGui::Text("%.3f", r.mean_ms);
+            ImGui::TableSetColumnIndex(3);
+            ImGui::Text("%.3f", r.max_ms);
+        }
+        ImGui::EndTable();
+    }
 }
 
 void Inspector::log_panel(engine::World& world) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <typeinfo>
 
+#include "engine/core/log.hpp"
 #include "engine/fx/camera_system.hpp"
 #include "engine/fx/light.hpp"
 #include "engine/fx/line_renderer.hpp"
@@ -24,64 +26,70 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int kMaxDirectional = 2;
-constexpr int kMaxPoint = 4;
-
 // Unity's look for a renderer with no material: plain light grey, lit.
 const engine::MaterialDesc kDefaultMaterial{engine::ShaderKind::Lit, Color{0.8f, 0.8f, 0.8f, 1}, {}, {0, 0}, {1, 1}};
 
+// Each copy's placement comes with it (instanced): its model matrix and the
+// inverse transpose for its normals.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec3 a_normal0;
+layout(location = 8) in vec3 a_normal1;
+layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_view_proj;
-uniform mat3 u_normal_matrix;
 uniform vec4 u_uv_transform;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-    vec4 w = u_model * vec4(a_pos, 1.0);
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    v_normal = u_normal_matrix * a_normal;
+    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
     gl_Position = u_view_proj * w;
 }
 )";
 
-// Fog as RenderSettings::fog_amount computes it.
+// Fog as RenderSettings::fog_amount computes it. FOG_MODE is 0 none, 1
+// linear, 2 exponential, 3 exponential squared: a constant in the lit
+// shader's variants, the uniform u_fog_mode in the others.
 const char* kFogFunction = R"(
-uniform int u_fog_mode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 u_fog_color;
 uniform vec3 u_fog;      // density, start, end
 uniform vec3 u_camera;
 float fog_amount(vec3 world) {
     float d = distance(world, u_camera);
-    if (u_fog_mode == 0 || d <= 0.0) return 0.0;
-    if (u_fog_mode == 1) {
+    if (FOG_MODE == 0 || d <= 0.0) return 0.0;
+    if (FOG_MODE == 1) {
         if (u_fog.z <= u_fog.y) return d >= u_fog.z ? 1.0 : 0.0;
         return clamp((d - u_fog.y) / (u_fog.z - u_fog.y), 0.0, 1.0);
     }
-    if (u_fog_mode == 2) return 1.0 - exp(-u_fog.x * d);
+    if (FOG_MODE == 2) return 1.0 - exp(-u_fog.x * d);
     float k = u_fog.x * d;
     return 1.0 - exp(-k * k);
 }
 )";
 
-// Lambert lighting with the light falloff Light::intensity_at uses.
+// Lambert lighting with the light falloff Light::intensity_at uses. Built
+// per variant (lit or not, textured or not, the fog mode, how many lights):
+// a software rasteriser runs every branch of a shader whatever the uniforms
+// say, so what a part does not need is left out of its program instead.
 const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 uniform vec4 u_color;
 uniform sampler2D u_tex;
-uniform int u_lit;
 uniform vec3 u_ambient;
-uniform int u_dir_count;
 uniform vec3 u_dir[2];
 uniform vec3 u_dir_color[2];
-uniform int u_point_count;
 uniform vec3 u_point_pos[4];
 uniform vec3 u_point_color[4];
 uniform float u_point_range[4];
@@ -89,28 +97,30 @@ uniform vec3 u_spot_dir[4];
 uniform float u_spot_cos[4];
 out vec4 o_color;
 void main() {
+#if TEXTURED
     vec4 base = u_color * texture(u_tex, v_uv);
+#else
+    vec4 base = u_color;
+#endif
     vec3 c = base.rgb;
-    if (u_lit == 1) {
-        vec3 n = normalize(v_normal);
-        vec3 light = u_ambient;
-        for (int i = 0; i < 2; ++i) {
-            if (i >= u_dir_count) break;
-            light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (i >= u_point_count) break;
-            vec3 to = u_point_pos[i] - v_world;
-            float d = length(to);
-            vec3 l = to / max(d, 0.0001);
-            float k = clamp(1.0 - d / max(u_point_range[i], 0.0001), 0.0, 1.0);
-            float cone = 1.0;
-            if (u_spot_cos[i] > -1.5) cone = dot(-l, u_spot_dir[i]) >= u_spot_cos[i] ? 1.0 : 0.0;
-            light += u_point_color[i] * (k * k * cone * max(dot(n, l), 0.0));
-        }
-        c *= light;
+#if LIT
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient;
+    for (int i = 0; i < DIRECTIONAL; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+    for (int i = 0; i < POINT; ++i) {
+        vec3 to = u_point_pos[i] - v_world;
+        float d = length(to);
+        vec3 l = to / max(d, 0.0001);
+        float k = clamp(1.0 - d / max(u_point_range[i], 0.0001), 0.0, 1.0);
+        float cone = 1.0;
+        if (u_spot_cos[i] > -1.5) cone = dot(-l, u_spot_dir[i]) >= u_spot_cos[i] ? 1.0 : 0.0;
+        light += u_point_color[i] * (k * k * cone * max(dot(n, l), 0.0));
     }
+    c *= light;
+#endif
+#if FOG_MODE != 0
     c = mix(c, u_fog_color, fog_amount(v_world));
+#endif
     o_color = vec4(c, base.a);
 }
 )";
@@ -169,7 +179,9 @@ void main() {
 }
 )";
 
-// The gradient mirrors frontend::sky_color.
+// The gradient mirrors frontend::sky_color. Two programs, with the sky's
+// texture (USE_TEX 1) and without, as a software rasteriser would run both
+// branches for every pixel.
 const char* kSkyFragment = R"(
 in vec2 v_ndc;
 uniform mat4 u_inv_view_proj;
@@ -177,7 +189,6 @@ uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec4 u_tint;
-uniform int u_use_tex;
 uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
@@ -186,15 +197,19 @@ void main() {
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float y = clamp(dir.y, -1.0, 1.0);
     vec3 c;
-    if (u_use_tex == 1) {
+#if USE_TEX
+    {
         vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(y) / 3.1415927 + 0.5);
         c = u_tint.rgb * texture(u_tex, uv).rgb;
-    } else if (y >= 0.0) {
+    }
+#else
+    if (y >= 0.0) {
         float t = 1.0 - (1.0 - y) * (1.0 - y);
         c = mix(u_horizon, u_zenith, t);
     } else {
         c = mix(u_horizon, u_ground, min(1.0, -y * 4.0));
     }
+#endif
     o_color = vec4(c, 1.0);
 }
 )";
@@ -206,14 +221,7 @@ Mat4 look_at_view(Vec3 eye, Vec3 target) {
     return Mat4::trs(eye, q, Vec3::one()).inverse();
 }
 
-void upload_mat3(GLint loc, const Mat4& m) {
-    float n[9];
-    // The upper 3x3 of the inverse transpose, column-major.
-    Mat4 inv = m.inverse();
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) n[c * 3 + r] = inv.at(c, r);
-    glUniformMatrix3fv(loc, 1, GL_FALSE, n);
-}
+constexpr GLuint kInstanceAttribute = 3;  // 3..6 the model matrix, 7..9 the normal matrix
 
 bool is_transparent(engine::ShaderKind s) {
     return s == engine::ShaderKind::Transparent || s == engine::ShaderKind::Sprite || s == engine::ShaderKind::Particle;
@@ -284,13 +292,75 @@ SceneRenderer::~SceneRenderer() {
     if (dyn_vao_) glDeleteVertexArrays(1, &dyn_vao_);
     if (dyn_vbo_) glDeleteBuffers(1, &dyn_vbo_);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+    if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+}
+
+namespace {
+
+// The variant of the lit shader a part takes, as one number.
+unsigned lit_variant(bool lit, bool textured, int fog_mode, const LightSet* lights) {
+    unsigned v = (lit ? 1u : 0u) | (textured ? 2u : 0u) | (static_cast<unsigned>(fog_mode) << 2);
+    if (lit && lights)
+        v |= static_cast<unsigned>(lights->directional) << 4 | static_cast<unsigned>(lights->point) << 6;
+    return v;
+}
+
+std::string lit_defines(unsigned v) {
+    return "#define LIT " + std::to_string(v & 1u) + "\n#define TEXTURED " + std::to_string((v >> 1) & 1u) +
+           "\n#define FOG_MODE " + std::to_string((v >> 2) & 3u) + "\n#define DIRECTIONAL " +
+           std::to_string((v >> 4) & 3u) + "\n#define POINT " + std::to_string((v >> 6) & 7u) + "\n";
+}
+
+}  // namespace
+
+SceneRenderer::LitProgram* SceneRenderer::lit_program(unsigned variant) {
+    if (auto it = lit_programs_.find(variant); it != lit_programs_.end()) return it->second.get();
+    if (refused_variants_.count(variant)) return nullptr;
+    auto p = std::make_unique<LitProgram>();
+    std::string error;
+    const std::string defines = lit_defines(variant);
+    if (!p->program.build(es_, kLitVertex, defines + kFogFunction + kLitFragment, error)) {
+        // Said once; the parts that need it are not drawn.
+        engine::log_error("the graphics driver refused a lit shader variant (" + std::to_string(variant) + "): " + error);
+        refused_variants_.insert(variant);
+        return nullptr;
+    }
+    gl::Program& g = p->program;
+    p->lit = (variant & 1u) != 0;
+    p->view_proj = g.loc("u_view_proj");
+    p->uv = g.loc("u_uv_transform");
+    p->color = g.loc("u_color");
+    p->tex = g.loc("u_tex");
+    p->ambient = g.loc("u_ambient");
+    p->fog_color = g.loc("u_fog_color");
+    p->fog = g.loc("u_fog");
+    p->camera = g.loc("u_camera");
+    p->dir = g.loc("u_dir");
+    p->dir_color = g.loc("u_dir_color");
+    p->point_pos = g.loc("u_point_pos");
+    p->point_color = g.loc("u_point_color");
+    p->point_range = g.loc("u_point_range");
+    p->spot_dir = g.loc("u_spot_dir");
+    p->spot_cos = g.loc("u_spot_cos");
+    return lit_programs_.emplace(variant, std::move(p)).first->second.get();
 }
 
 bool SceneRenderer::init(std::string& error) {
-    std::string fog = kFogFunction;
-    if (!lit_.build(es_, kLitVertex, fog + kLitFragment, error)) return false;
+    const std::string fog = std::string("#define FOG_MODE u_fog_mode\nuniform int u_fog_mode;\n") + kFogFunction;
+    // The fullest variant of the lit shader, so a driver that refuses it says so at start.
+    {
+        gl::Program probe;
+        LightSet all;
+        all.directional = kMaxDirectional;
+        all.point = kMaxPoint;
+        if (!probe.build(es_, kLitVertex, lit_defines(lit_variant(true, true, 3, &all)) + kFogFunction + kLitFragment,
+                         error))
+            return false;
+    }
     if (!dynamic_.build(es_, kDynamicVertex, fog + kDynamicFragment, error)) return false;
-    if (!sky_.build(es_, kSkyVertex, kSkyFragment, error)) return false;
+    for (int t = 0; t < 2; ++t)
+        if (!sky_[t].build(es_, kSkyVertex, std::string("#define USE_TEX ") + (t ? "1\n" : "0\n") + kSkyFragment, error))
+            return false;
     glGenVertexArrays(1, &dyn_vao_);
     glGenBuffers(1, &dyn_vbo_);
     glBindVertexArray(dyn_vao_);
@@ -304,6 +374,7 @@ bool SceneRenderer::init(std::string& error) {
     glBindVertexArray(0);
     // Core profiles draw nothing without a vertex array bound, even with no attributes.
     glGenVertexArrays(1, &empty_vao_);
+    glGenBuffers(1, &instance_vbo_);
     return true;
 }
 
@@ -336,6 +407,11 @@ SceneRenderer::GpuMesh* SceneRenderer::gpu_mesh(const std::shared_ptr<const engi
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    // One placement per copy; draw_parts points these at the copies it draws.
+    for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     return &meshes_.emplace(mesh.get(), std::move(m)).first->second;
 }
@@ -368,11 +444,10 @@ void SceneRenderer::set_fog(gl::Program& p, const engine::SceneLook& look, const
     glUniform3f(p.loc("u_camera"), v.position.x, v.position.y, v.position.z);
 }
 
-void SceneRenderer::set_lights(engine::World& world, Vec3 at, int layer) {
-    float dir[kMaxDirectional * 3] = {}, dir_col[kMaxDirectional * 3] = {};
-    float pos[kMaxPoint * 3] = {}, col[kMaxPoint * 3] = {}, range[kMaxPoint] = {}, sdir[kMaxPoint * 3] = {},
-          scos[kMaxPoint] = {};
-    int nd = 0, np = 0;
+LightSet SceneRenderer::choose_lights(engine::World& world, Vec3 at, int layer) {
+    LightSet set;
+    int& nd = set.directional;
+    int& np = set.point;
     if (auto* rs = world.find_system<engine::RenderSettings>()) {
         // The nearest point and spot lights matter most; take the strongest here.
         std::vector<std::pair<float, const engine::Light*>> local;
@@ -382,10 +457,10 @@ void SceneRenderer::set_lights(engine::World& world, Vec3 at, int layer) {
             if (l->type == engine::LightType::Directional) {
                 if (nd >= kMaxDirectional) continue;
                 Vec3 d = l->direction();
-                dir[nd * 3] = d.x, dir[nd * 3 + 1] = d.y, dir[nd * 3 + 2] = d.z;
-                dir_col[nd * 3] = l->color.r * l->intensity;
-                dir_col[nd * 3 + 1] = l->color.g * l->intensity;
-                dir_col[nd * 3 + 2] = l->color.b * l->intensity;
+                set.dir[nd * 3] = d.x, set.dir[nd * 3 + 1] = d.y, set.dir[nd * 3 + 2] = d.z;
+                set.dir_color[nd * 3] = l->color.r * l->intensity;
+                set.dir_color[nd * 3 + 1] = l->color.g * l->intensity;
+                set.dir_color[nd * 3 + 2] = l->color.b * l->intensity;
                 ++nd;
             } else {
                 // Judged at the object's middle, ignoring the cone, so a big
@@ -398,51 +473,47 @@ void SceneRenderer::set_lights(engine::World& world, Vec3 at, int layer) {
         for (auto& [strength, l] : local) {
             if (np >= kMaxPoint) break;
             Vec3 p = l->transform().position();
-            pos[np * 3] = p.x, pos[np * 3 + 1] = p.y, pos[np * 3 + 2] = p.z;
-            col[np * 3] = l->color.r * l->intensity;
-            col[np * 3 + 1] = l->color.g * l->intensity;
-            col[np * 3 + 2] = l->color.b * l->intensity;
-            range[np] = l->range;
+            set.pos[np * 3] = p.x, set.pos[np * 3 + 1] = p.y, set.pos[np * 3 + 2] = p.z;
+            set.color[np * 3] = l->color.r * l->intensity;
+            set.color[np * 3 + 1] = l->color.g * l->intensity;
+            set.color[np * 3 + 2] = l->color.b * l->intensity;
+            set.range[np] = l->range;
             Vec3 d = l->direction();
-            sdir[np * 3] = d.x, sdir[np * 3 + 1] = d.y, sdir[np * 3 + 2] = d.z;
-            scos[np] = l->type == engine::LightType::Spot ? std::cos(l->spot_angle * 0.5f * engine::kDeg2Rad) : -2.0f;
+            set.spot_dir[np * 3] = d.x, set.spot_dir[np * 3 + 1] = d.y, set.spot_dir[np * 3 + 2] = d.z;
+            set.spot_cos[np] = l->type == engine::LightType::Spot ? std::cos(l->spot_angle * 0.5f * engine::kDeg2Rad) : -2.0f;
             ++np;
         }
     }
-    glUniform1i(lit_.loc("u_dir_count"), nd);
-    glUniform3fv(lit_.loc("u_dir"), kMaxDirectional, dir);
-    glUniform3fv(lit_.loc("u_dir_color"), kMaxDirectional, dir_col);
-    glUniform1i(lit_.loc("u_point_count"), np);
-    glUniform3fv(lit_.loc("u_point_pos"), kMaxPoint, pos);
-    glUniform3fv(lit_.loc("u_point_color"), kMaxPoint, col);
-    glUniform1fv(lit_.loc("u_point_range"), kMaxPoint, range);
-    glUniform3fv(lit_.loc("u_spot_dir"), kMaxPoint, sdir);
-    glUniform1fv(lit_.loc("u_spot_cos"), kMaxPoint, scos);
+    return set;
 }
 
 void SceneRenderer::draw_sky(const engine::SceneLook& look, const View& v) {
     const engine::Material* sky = look.sky.get();
-    sky_.use();
+    const Texture* tex = sky ? textures_.named(sky->desc().main_texture) : nullptr;
+    gl::Program& prog = sky_[tex ? 1 : 0];
+    prog.use();
+    current_ = nullptr;
     Mat4 inv = (v.projection * v.view).inverse();
-    glUniformMatrix4fv(sky_.loc("u_inv_view_proj"), 1, GL_FALSE, inv.m);
+    glUniformMatrix4fv(prog.loc("u_inv_view_proj"), 1, GL_FALSE, inv.m);
     Color base = sky ? sky->desc().color : v.background;
     SkyPalette p = sky_palette(base);
-    glUniform3f(sky_.loc("u_zenith"), p.zenith.r, p.zenith.g, p.zenith.b);
-    glUniform3f(sky_.loc("u_horizon"), p.horizon.r, p.horizon.g, p.horizon.b);
-    glUniform3f(sky_.loc("u_ground"), p.ground.r, p.ground.g, p.ground.b);
-    glUniform4f(sky_.loc("u_tint"), base.r, base.g, base.b, 1);
-    const Texture* tex = sky ? textures_.named(sky->desc().main_texture) : nullptr;
-    glUniform1i(sky_.loc("u_use_tex"), tex ? 1 : 0);
+    glUniform3f(prog.loc("u_zenith"), p.zenith.r, p.zenith.g, p.zenith.b);
+    glUniform3f(prog.loc("u_horizon"), p.horizon.r, p.horizon.g, p.horizon.b);
+    glUniform3f(prog.loc("u_ground"), p.ground.r, p.ground.g, p.ground.b);
+    glUniform4f(prog.loc("u_tint"), base.r, base.g, base.b, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id : textures_.white().id);
-    glUniform1i(sky_.loc("u_tex"), 0);
-    glDisable(GL_DEPTH_TEST);
+    bound_texture_ = tex ? tex->id : textures_.white().id;
+    glUniform1i(prog.loc("u_tex"), 0);
+    // After the opaque meshes, at the far plane: the depth test leaves it
+    // only the pixels nothing covers, as if it had been drawn first.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draw_calls_;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::draw_dynamic(const std::vector<ColorVertex>& verts, const Texture& tex, Color tint, Vec2 tiling,
@@ -453,6 +524,7 @@ void SceneRenderer::draw_dynamic(const std::vector<ColorVertex>& verts, const Te
     glUniform1i(dynamic_.loc("u_disc"), disc ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex.id);
+    bound_texture_ = tex.id;
     glBindVertexArray(dyn_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, dyn_vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ColorVertex)), verts.data(), GL_STREAM_DRAW);
@@ -483,18 +555,18 @@ void SceneRenderer::gather(engine::World& world) {
         if (DrawKind k = kind_of(*r); k != DrawKind::None) items_.push_back({r, k});
 }
 
-bool SceneRenderer::visible(const engine::Renderer& r, const View& v) {
+bool SceneRenderer::visible(const engine::Renderer& r, const View& v, const Mat4& view_proj) {
     if (!r.is_active_and_enabled()) return false;
     int layer = r.game_object().layer();
     if (v.culling_mask != -1 && !(layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1))) return false;
-    return !v.camera || v.camera->sees(r.bounds());
+    return !v.camera || engine::in_clip_volume(view_proj, r.bounds());
 }
 
-void SceneRenderer::clear_view(const engine::SceneLook& look, const View& v) {
+void SceneRenderer::clear_view(const View& v) {
     switch (v.clear) {
         case engine::ClearFlags::Skybox:
+            // The sky itself goes after the opaque meshes (draw_view).
             glClear(GL_DEPTH_BUFFER_BIT);
-            draw_sky(look, v);
             break;
         case engine::ClearFlags::SolidColor:
             glClearColor(v.background.r, v.background.g, v.background.b, 1);
@@ -505,50 +577,104 @@ void SceneRenderer::clear_view(const engine::SceneLook& look, const View& v) {
     }
 }
 
-void SceneRenderer::use_lit(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
-    lit_.use();
-    glUniformMatrix4fv(lit_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
-    set_fog(lit_, look, v);
-}
-
-void SceneRenderer::draw_mesh_part(engine::World& world, const engine::MeshRenderer& mr, const GpuMesh& gm,
-                                   std::size_t sub, const engine::MaterialDesc& md) {
-    const Mat4 model = engine::local_to_world_matrix(mr.transform());
-    glUniformMatrix4fv(lit_.loc("u_model"), 1, GL_FALSE, model.m);
-    upload_mat3(lit_.loc("u_normal_matrix"), model);
-    glUniform4f(lit_.loc("u_color"), md.color.r, md.color.g, md.color.b, md.color.a);
-    glUniform4f(lit_.loc("u_uv_transform"), md.main_texture_scale.x, md.main_texture_scale.y,
-                md.main_texture_offset.x, md.main_texture_offset.y);
-    bool lit = md.shader == engine::ShaderKind::Lit || md.shader == engine::ShaderKind::Transparent;
-    glUniform1i(lit_.loc("u_lit"), lit ? 1 : 0);
-    if (lit) set_lights(world, mr.bounds().center, mr.game_object().layer());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, material_texture(&md).id);
+void SceneRenderer::draw_parts(const PartState& state, std::uint32_t first, std::uint32_t count,
+                               const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
+    LitProgram* p = lit_program(state.program);
+    if (!p) return;
+    if (p != current_) {
+        p->program.use();
+        current_ = p;
+    }
+    if (p->view != view_serial_) {
+        // First use in this view: what is the same for all its parts.
+        p->view = view_serial_;
+        glUniformMatrix4fv(p->view_proj, 1, GL_FALSE, view_proj.m);
+        glUniform1i(p->tex, 0);
+        glUniform3f(p->ambient, look.ambient_color.r * look.ambient_intensity, look.ambient_color.g * look.ambient_intensity,
+                    look.ambient_color.b * look.ambient_intensity);
+        glUniform3f(p->fog_color, look.fog_color.r, look.fog_color.g, look.fog_color.b);
+        glUniform3f(p->fog, look.fog_density, look.fog_start, look.fog_end);
+        glUniform3f(p->camera, v.position.x, v.position.y, v.position.z);
+        p->lights = -2;
+    }
+    if (p->lit && state.lights >= 0 && p->lights != state.lights) {
+        const LightSet& l = light_sets_[state.lights];
+        glUniform3fv(p->dir, kMaxDirectional, l.dir);
+        glUniform3fv(p->dir_color, kMaxDirectional, l.dir_color);
+        glUniform3fv(p->point_pos, kMaxPoint, l.pos);
+        glUniform3fv(p->point_color, kMaxPoint, l.color);
+        glUniform1fv(p->point_range, kMaxPoint, l.range);
+        glUniform3fv(p->spot_dir, kMaxPoint, l.spot_dir);
+        glUniform1fv(p->spot_cos, kMaxPoint, l.spot_cos);
+        p->lights = state.lights;
+    }
+    if (!(p->last_color == state.color)) {
+        glUniform4f(p->color, state.color.r, state.color.g, state.color.b, state.color.a);
+        p->last_color = state.color;
+    }
+    if (!(p->last_tiling == state.tiling && p->last_offset == state.offset)) {
+        glUniform4f(p->uv, state.tiling.x, state.tiling.y, state.offset.x, state.offset.y);
+        p->last_tiling = state.tiling;
+        p->last_offset = state.offset;
+    }
+    if (bound_texture_ != state.texture) {
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+        bound_texture_ = state.texture;
+    }
+    const auto& gm = *static_cast<const GpuMesh*>(state.mesh);
     glBindVertexArray(gm.vao);
-    const MeshGeometry::Range& r = gm.submeshes[sub];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const std::uintptr_t base = static_cast<std::uintptr_t>(first) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+    const MeshGeometry::Range& r = gm.submeshes[state.submesh];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(count));
     ++draw_calls_;
 }
 
-void SceneRenderer::draw_mesh(engine::World& world, engine::MeshRenderer& mr, const LateDraw& at) {
+void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr, const LateDraw& at, int fog_mode) {
     engine::MeshFilter* mf = mr.filter();
     GpuMesh* gm = mf ? gpu_mesh(mf->mesh()) : nullptr;
     if (!gm) return;
+    const auto instance = static_cast<std::uint32_t>(instances_.size());
+    bool placed = false;
+    int lights = -1;  // chosen once per renderer, on its first lit part
     for (std::size_t sub = 0; sub < gm->submeshes.size(); ++sub) {
         if (gm->submeshes[sub].count == 0) continue;
         // Sub-meshes beyond the material slots take the last one.
         int slot = std::min(static_cast<int>(sub), mr.material_count() - 1);
         const engine::MaterialDesc* md = slot >= 0 ? mr.drawn_material(slot) : nullptr;
         if (!md) md = &kDefaultMaterial;
+        if (!placed) {
+            instances_.push_back(instance_data(engine::local_to_world_matrix(mr.transform())));
+            ++drawn_renderers_;
+            placed = true;
+        }
+        const bool lit = md->shader == engine::ShaderKind::Lit || md->shader == engine::ShaderKind::Transparent;
+        if (lit && lights < 0) lights = light_sets_.add(choose_lights(world, mr.bounds().center, mr.game_object().layer()));
+        const Texture& tex = material_texture(md);
+        PartState st;
+        st.mesh = gm;
+        st.submesh = static_cast<std::uint32_t>(sub);
+        st.texture = tex.id;
+        st.lights = lit ? lights : -1;
+        st.program = lit_variant(lit, tex.id != textures_.white().id, fog_mode, lit ? &light_sets_[lights] : nullptr);
+        st.color = md->color;
+        st.tiling = md->main_texture_scale;
+        st.offset = md->main_texture_offset;
         if (is_transparent(md->shader)) {
             LateDraw l = at;
-            l.mesh = gm;
-            l.sub = sub;
-            l.material = md;
+            l.state = st;
+            l.instance = instance;
             late_.push_back(l);
         } else {
-            draw_mesh_part(world, mr, *gm, sub, *md);
+            parts_.push_back({st, at.distance, instance});
         }
     }
 }
@@ -600,30 +726,22 @@ void SceneRenderer::draw_particles(const engine::ParticleEffect& pe, const View&
                  md ? md->main_texture_offset : Vec2{0, 0}, !textured);
 }
 
-void SceneRenderer::draw_opaque(engine::World& world, const engine::SceneLook& look, const View& v,
-                                const Mat4& view_proj) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-
-    lit_.use();
-    glUniformMatrix4fv(lit_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
-    glUniform3f(lit_.loc("u_ambient"), look.ambient_color.r * look.ambient_intensity,
-                look.ambient_color.g * look.ambient_intensity, look.ambient_color.b * look.ambient_intensity);
-    glUniform1i(lit_.loc("u_tex"), 0);
-    set_fog(lit_, look, v);
-
+void SceneRenderer::collect(engine::World& world, const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
+    int fog_mode = 0;
+    if (look.fog) fog_mode = look.fog_mode == engine::FogMode::Linear ? 1 : look.fog_mode == engine::FogMode::Exponential ? 2 : 3;
     late_.clear();
+    parts_.clear();
+    instances_.clear();
+    light_sets_.clear();
     std::size_t seq = 0;
     for (const DrawItem& item : items_) {
         engine::Renderer& r = *item.renderer;
-        if (!visible(r, v)) continue;
-        const LateDraw at{r.sorting_order, engine::distance(r.bounds().center, v.position), 0, item};
+        if (!visible(r, v, view_proj)) continue;
+        const LateDraw at{r.sorting_order, engine::distance(r.bounds().center, v.position), 0, item, {}, 0};
         switch (item.kind) {
             case DrawKind::Mesh: {
                 const std::size_t before = late_.size();
-                draw_mesh(world, static_cast<engine::MeshRenderer&>(r), at);
+                collect_mesh(world, static_cast<engine::MeshRenderer&>(r), at, fog_mode);
                 for (std::size_t i = before; i < late_.size(); ++i) late_[i].seq = seq++;
                 break;
             }
@@ -634,14 +752,41 @@ void SceneRenderer::draw_opaque(engine::World& world, const engine::SceneLook& l
             case DrawKind::Line:
                 late_.push_back(at);
                 late_.back().seq = seq++;
+                ++drawn_renderers_;
                 break;
             case DrawKind::None: break;
         }
     }
+    make_batches(parts_, batches_, order_);
+    // The placements in the order they are drawn, so each batch's copies
+    // lie side by side; then one for each transparent part.
+    ordered_.clear();
+    ordered_.reserve(order_.size() + late_.size());
+    for (std::uint32_t i : order_) ordered_.push_back(instances_[i]);
+    for (LateDraw& l : late_) {
+        if (l.item.kind != DrawKind::Mesh) continue;
+        ordered_.push_back(instances_[l.instance]);
+        l.instance = static_cast<std::uint32_t>(ordered_.size() - 1);
+    }
+    if (!ordered_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(InstanceData)), ordered_.data(),
+                     GL_STREAM_DRAW);
+    }
 }
 
-void SceneRenderer::draw_late(engine::World& world, const engine::SceneLook& look, const View& v,
-                              const Mat4& view_proj) {
+void SceneRenderer::draw_opaque(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    // Gathering may have uploaded textures, binding them on the way.
+    bound_texture_ = 0;
+    for (const Batch& b : batches_) draw_parts(b.state, b.first, b.count, look, v, view_proj);
+}
+
+void SceneRenderer::draw_late(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
     // Back to front within a sorting order; the gathering order breaks ties.
     std::sort(late_.begin(), late_.end(), [](const LateDraw& a, const LateDraw& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -651,24 +796,24 @@ void SceneRenderer::draw_late(engine::World& world, const engine::SceneLook& loo
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    dynamic_.use();
-    glUniformMatrix4fv(dynamic_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
-    glUniform1i(dynamic_.loc("u_tex"), 0);
-    set_fog(dynamic_, look, v);
-    bool dynamic_bound = true;
+    bool dynamic_ready = false;
     for (const LateDraw& l : late_) {
         engine::Renderer& r = *l.item.renderer;
         if (l.item.kind == DrawKind::Mesh) {
-            // Transparent meshes take the lit program; the next sprite,
-            // line or effect switches back.
-            use_lit(look, v, view_proj);
-            dynamic_bound = false;
-            draw_mesh_part(world, static_cast<const engine::MeshRenderer&>(r), *l.mesh, l.sub, *l.material);
+            // Transparent meshes take a lit program; the next sprite, line
+            // or effect switches back.
+            draw_parts(l.state, l.instance, 1, look, v, view_proj);
             continue;
         }
-        if (!dynamic_bound) {
+        if (current_ || !dynamic_ready) {
             dynamic_.use();
-            dynamic_bound = true;
+            current_ = nullptr;
+            if (!dynamic_ready) {
+                glUniformMatrix4fv(dynamic_.loc("u_view_proj"), 1, GL_FALSE, view_proj.m);
+                glUniform1i(dynamic_.loc("u_tex"), 0);
+                set_fog(dynamic_, look, v);
+                dynamic_ready = true;
+            }
         }
         switch (l.item.kind) {
             case DrawKind::Sprite: draw_sprite(static_cast<const engine::SpriteRenderer&>(r)); break;
@@ -688,16 +833,23 @@ void SceneRenderer::draw_view(engine::World& world, const View& v) {
     glScissor(v.x, v.y, v.width, v.height);
     engine::SceneLook look;
     if (auto* rs = world.find_system<engine::RenderSettings>()) look = rs->look;
-    clear_view(look, v);
+    // Programs and textures are bound afresh in each view.
+    ++view_serial_;
+    current_ = nullptr;
+    bound_texture_ = 0;
+    clear_view(v);
     const Mat4 view_proj = v.projection * v.view;
-    draw_opaque(world, look, v, view_proj);
-    draw_late(world, look, v, view_proj);
+    collect(world, look, v, view_proj);
+    draw_opaque(look, v, view_proj);
+    if (v.clear == engine::ClearFlags::Skybox) draw_sky(look, v);
+    draw_late(look, v, view_proj);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::draw(engine::World& world, int width, int height, GLuint framebuffer) {
     draw_calls_ = 0;
+    drawn_renderers_ = 0;
     if (++frames_ % 120 == 0) prune_meshes();
     // Every view of this frame draws from one gathering of the renderers.
     gather(world);

@@ -13,6 +13,7 @@ void FrameProfile::set_enabled(bool on) {
         current_ = {};
         frames_ = total_ns_ = 0;
         in_frame_ = false;
+        last_ = {};
     }
     enabled_ = on;
 }
@@ -50,6 +51,7 @@ void FrameProfile::end_frame() {
     }
     ++frames_;
     total_ns_ += current_.total_ns;
+    last_ = current_;
     // Few kept, so an insertion into a sorted list is cheapest.
     if (slowest_.size() < kSlowestKept || current_.total_ns > slowest_.back().total_ns) {
         auto at = std::find_if(slowest_.begin(), slowest_.end(),

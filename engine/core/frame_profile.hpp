@@ -37,12 +37,25 @@ public:
     void begin_frame(std::int64_t frame);
     void add(int section, Clock::duration d);
     void end_frame();
+    // The world's step opens and closes a frame of its own, unless a host
+    // whose frame holds more than the step (the window: events, the step,
+    // drawing) has taken the frames, opening and closing each itself so its
+    // sections land in the same frame as the world's.
+    void begin_step(std::int64_t frame) {
+        if (!hosted_) begin_frame(frame);
+    }
+    void end_step() {
+        if (!hosted_) end_frame();
+    }
+    void set_hosted(bool on) { hosted_ = on; }
 
     [[nodiscard]] const std::vector<Section>& sections() const { return sections_; }
     [[nodiscard]] std::int64_t frames() const { return frames_; }
     [[nodiscard]] std::int64_t total_ns() const { return total_ns_; }
     // Slowest first.
     [[nodiscard]] const std::vector<Frame>& slowest() const { return slowest_; }
+    // The frame measured last (empty before the first ends).
+    [[nodiscard]] const Frame& last() const { return last_; }
 
     // A table of the sections by mean time per frame, then the slowest
     // frames with the sections that took most of each.
@@ -50,6 +63,7 @@ public:
 
 private:
     bool enabled_ = false;
+    bool hosted_ = false;
     bool in_frame_ = false;
     std::vector<Section> sections_;
     Frame current_;
@@ -57,6 +71,7 @@ private:
     std::int64_t frames_ = 0;
     std::int64_t total_ns_ = 0;
     std::vector<Frame> slowest_;
+    Frame last_;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ Scheduler::~Scheduler() {
         if (!r->finished && r->coro) r->coro.destroy();
         delete r;
     };
-    for (auto* r : frame_waits_) drop(r);
+    for (const FrameWait& w : frame_waits_) drop(w.rec);
     for (auto* r : physics_waits_) drop(r);
     for (auto* r : load_waits_) drop(r);
     while (!scaled_waits_.empty()) {
@@ -348,6 +348,14 @@ void Scheduler::wait(SequenceRecord& rec, const Wait& w) {
     rec.queued = true;
     rec.wait = w.kind;
     rec.wait_frame = time_.frame;
+    // A wait of no time is due on the next frame on either clock, as the
+    // clocks never go back: the same as waiting for the next frame, and
+    // resumed in the same start order, without a trip through a heap.
+    if ((w.kind == WaitKind::Scaled || w.kind == WaitKind::Real) && !(w.seconds > 0)) {
+        rec.due = w.kind == WaitKind::Scaled ? time_.now : time_.real_now;
+        frame_waits_.push_back({rec.wait_frame, rec.start_order, &rec});
+        return;
+    }
     switch (w.kind) {
         case WaitKind::Scaled:
             rec.due = time_.now + std::max(0.0, w.seconds);
@@ -358,7 +366,7 @@ void Scheduler::wait(SequenceRecord& rec, const Wait& w) {
             real_waits_.push(SeqItem{rec.due, rec.start_order, &rec});
             break;
         case WaitKind::Frame:
-            frame_waits_.push_back(&rec);
+            frame_waits_.push_back({rec.wait_frame, rec.start_order, &rec});
             break;
         case WaitKind::Physics:
             rec.due = static_cast<double>(physics_ticks_);
@@ -402,18 +410,39 @@ void Scheduler::run_due_sequences() {
         }
         for (auto& it : later) heap.push(it);
     };
-    take_ready(frame_waits_, due, [&](const SequenceRecord& r) { return r.finished || r.wait_frame < frame; });
+    // The frame waits of earlier frames (a prefix); a finished record that
+    // began waiting this frame is released with them on the next.
+    const auto ready_end = std::partition_point(frame_waits_.begin(), frame_waits_.end(),
+                                                [&](const FrameWait& w) { return w.frame < frame; });
+    bool sorted = true;
+    std::uint64_t last_order = 0;
+    for (auto it = frame_waits_.begin(); it != ready_end; ++it) {
+        sorted = sorted && it->start_order > last_order;
+        last_order = it->start_order;
+        due.push_back(it->rec);
+    }
+    frame_waits_.erase(frame_waits_.begin(), ready_end);
+    const std::size_t from_frames = due.size();
     drain(scaled_waits_, time_.now);
     drain(real_waits_, time_.real_now);
     if (due.empty()) return;
     auto by_start = [](const SequenceRecord* a, const SequenceRecord* b) { return a->start_order < b->start_order; };
-    if (!std::is_sorted(due.begin(), due.end(), by_start)) std::sort(due.begin(), due.end(), by_start);
+    // The timed waits read their records anyway; the frame waits were
+    // checked on the way.
+    if (!sorted || due.size() > from_frames) {
+        if (!std::is_sorted(due.begin(), due.end(), by_start)) std::sort(due.begin(), due.end(), by_start);
+    }
 
     // The records stay marked queued until their turn, so a sequence stopped
     // by one resumed before it is released here and not left dangling.
     std::vector<SequenceRecord*> batch;
     batch.swap(due);
-    for (auto* rec : batch) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        SequenceRecord* rec = batch[i];
+        // Fetch the next records and coroutine frames while this one runs:
+        // with many sequences, waiting on them is most of a resume.
+        if (i + 2 < batch.size()) __builtin_prefetch(batch[i + 2]);
+        if (i + 1 < batch.size() && !batch[i + 1]->finished) __builtin_prefetch(batch[i + 1]->coro.address());
         rec->queued = false;
         if (rec->finished) {
             delete rec;

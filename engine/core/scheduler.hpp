@@ -171,7 +171,16 @@ private:
     std::size_t live_sequences_ = 0;
     std::priority_queue<SeqItem, std::vector<SeqItem>, std::greater<>> scaled_waits_;
     std::priority_queue<SeqItem, std::vector<SeqItem>, std::greater<>> real_waits_;
-    std::vector<SequenceRecord*> frame_waits_;
+    // Waiting for the next frame (seconds(0) among them: such a wait is due
+    // on the next frame whatever the time scale), in the order they began
+    // waiting, so those from earlier frames are a prefix; each with what the
+    // frame's pass needs, so it reads no record it does not resume.
+    struct FrameWait {
+        std::int64_t frame;
+        std::uint64_t start_order;
+        SequenceRecord* rec;
+    };
+    std::vector<FrameWait> frame_waits_;
     std::vector<SequenceRecord*> physics_waits_;
     std::vector<SequenceRecord*> load_waits_;
     std::vector<SequenceRecord*> due_scratch_;

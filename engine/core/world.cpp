@@ -301,7 +301,7 @@ void World::step(double frame_seconds) {
     time_.real_now += frame_seconds;
     ++time_.frame;
 
-    profile_.begin_frame(time_.frame);
+    profile_.begin_step(time_.frame);
     // 1. platform events
     timed(prof_.events, [&] {
         handover_->drain(time_.real_now);
@@ -324,7 +324,7 @@ void World::step(double frame_seconds) {
     timed(prof_.late, [&] { run_tick(kLate); });
     // 7. loads and destruction
     finish_frame();
-    profile_.end_frame();
+    profile_.end_step();
 }
 
 void World::set_profiling(bool on) {

@@ -158,6 +158,7 @@ public:
     // Time per frame step, while enabled (see FrameProfile).
     void set_profiling(bool on);
     [[nodiscard]] const FrameProfile& profile() const { return profile_; }
+    [[nodiscard]] FrameProfile& profile() { return profile_; }
     // Runs `fn` on the game thread at the start of the next frame; safe to
     // call from any thread.
     void post(std::function<void()> fn);

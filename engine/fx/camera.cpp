@@ -120,10 +120,9 @@ Ray Camera::viewport_point_to_ray(Vec3 vp) const {
 
 Ray Camera::screen_point_to_ray(Vec3 screen) const { return viewport_point_to_ray(screen_to_viewport_point(screen)); }
 
-bool Camera::sees(const Bounds& b) const {
-    // Conservative clip-space test: the box is out of view only when all
-    // eight corners lie outside one and the same clip plane.
-    Mat4 m = projection_matrix() * world_to_camera_matrix();
+bool Camera::sees(const Bounds& b) const { return in_clip_volume(projection_matrix() * world_to_camera_matrix(), b); }
+
+bool in_clip_volume(const Mat4& m, const Bounds& b) {
     Vec3 lo = b.min(), hi = b.max();
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {

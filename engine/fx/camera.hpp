@@ -81,4 +81,10 @@ public:
     static void reflect(TypeBuilder<Camera>& t);
 };
 
+// Whether any of the box may lie inside the clip volume of `view_proj`
+// (projection times view): conservative, false only when all eight corners
+// lie outside one and the same clip plane. A renderer testing many boxes
+// against one view makes the matrix once.
+[[nodiscard]] bool in_clip_volume(const Mat4& view_proj, const Bounds& b);
+
 }  // namespace engine

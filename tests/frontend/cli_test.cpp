@@ -77,6 +77,16 @@ TEST(LaunchArgs, CallsKeepTheirNamesFramesAndOrder) {
     EXPECT_EQ(o.calls[2].frame, 1);
 }
 
+TEST(LaunchArgs, StatsAndKeysToPlay) {
+    using Step = frontend::KeyStep;
+    LaunchOptions o;
+    ASSERT_EQ(parse({"--stats", "run.txt", "--keys", "2:Return,3:space:down", "--keys", "300:space:up"}, o), -1);
+    EXPECT_EQ(o.stats, "run.txt");
+    EXPECT_EQ(o.keys, (std::vector<Step>{{2, engine::Key::Return, Step::Action::Tap},
+                                         {3, engine::Key::Space, Step::Action::Down},
+                                         {300, engine::Key::Space, Step::Action::Up}}));
+}
+
 TEST(LaunchArgs, HelpPrintsTheUsageAndEndsWell) {
     LaunchOptions o;
     std::ostringstream out, err;
@@ -127,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--call", "mycontroller..ChangeToJet@3"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
                       BadArgs{{"--call", "mycontroller.instance.@3"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
                       BadArgs{{"--call", "mycontroller.instance.Go@-1"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
-                      BadArgs{{"--call", "mycontroller.instance.Go@soon"}, "--call takes TYPE.STATIC.OP[@FRAME]"}));
+                      BadArgs{{"--call", "mycontroller.instance.Go@soon"}, "--call takes TYPE.STATIC.OP[@FRAME]"},
+                      BadArgs{{"--stats", ""}, "--stats needs a file"},
+                      BadArgs{{"--keys", "return"}, "--keys takes FRAME:KEY[:down|up] steps, not \"return\""},
+                      BadArgs{{"--keys", "0:return"}, "the frame of \"0:return\" is not a count from 1"},
+                      BadArgs{{"--keys", "2:return,"}, "--keys takes FRAME:KEY[:down|up] steps, not \"\""},
+                      BadArgs{{"--keys", "2:enter"}, "no key is called \"enter\""},
+                      BadArgs{{"--keys", "2:space:held"}, "\"held\" is neither down nor up"}));
 
 }  // namespace

@@ -127,6 +127,8 @@ TEST_F(Sequences, EachWaitEndsAtTheFirstFrameItHasFullyElapsed) {
         {"seconds while paused", seconds(0.1), 0, 1.0 / 60, 0},
         {"real seconds while paused", real_seconds(0.5), 0, 1.0 / 60, 30},
         {"next frame while paused", next_frame(), 0, 1.0 / 60, 1},
+        {"zero seconds while paused", seconds(0), 0, 1.0 / 60, 1},
+        {"negative seconds while paused", seconds(-1), 0, 1.0 / 60, 1},
         {"physics step at 60 Hz", physics_step(), 1, 1.0 / 60, 2},
         {"physics step at 50 Hz", physics_step(), 1, 0.02, 1},
         {"physics step while paused", physics_step(), 0, 1.0 / 60, 0},
