@@ -5,6 +5,7 @@
 #include "engine/fx/camera_system.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
+#include "engine/store/saving_in_play.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace frontend {
@@ -51,6 +52,7 @@ Session::Session(const LaunchOptions& options) : options_(options) {
     world_ = std::make_unique<engine::World>();
     world_->set_scene_source(content_.get());
     world_->set_store(store_.get());
+    engine::keep_playing_when_saving_fails(*store_);
     engine::attach_services(*world_);
     if (!config_error.empty()) world_->log().write(engine::LogLevel::Warning, "content: " + config_error, 0);
     std::uint64_t seed = options_.seed;
