@@ -53,6 +53,7 @@ void cmd_dump(Console&, const Line&);
 void cmd_echo(Console&, const Line&);
 void cmd_profile(Console&, const Line&);
 void cmd_pref(Console&, const Line&);
+void cmd_store(Console&, const Line&);
 void cmd_device(Console&, const Line&);
 
 // Checks (commands_checks.cpp).
@@ -61,6 +62,7 @@ void cmd_expect_between(Console&, const Line&);
 void cmd_expect_same(Console&, const Line&);
 void cmd_expect_pref(Console&, const Line&);
 void cmd_expect_log(Console&, const Line&);
+void cmd_expect_log_count(Console&, const Line&);
 void cmd_expect_event(Console&, const Line&);
 void cmd_expect_count(Console&, const Line&);
 void cmd_wait_until(Console&, const Line&);

@@ -88,6 +88,25 @@ void cmd_expect_log(Console& con, const Line& line) {
     con.check(false, "a log line containing \"" + text + "\"", last);
 }
 
+// Counts every line still held, from the start: a message that must come
+// once, not once a frame.
+void cmd_expect_log_count(Console& con, const Line& line) {
+    const std::size_t space = line.rest.find(' ');
+    Value n;
+    if (space == std::string::npos || !con.parse_literal(line.rest.substr(0, space), n) ||
+        n.kind() != Value::Kind::Int || n.as_int() < 0)
+        Console::fail("usage: expect-log-count N TEXT");
+    std::string rest = line.rest.substr(space);
+    rest.erase(0, rest.find_first_not_of(' '));
+    const std::string text = unquote(rest);
+    if (text.empty()) Console::fail("usage: expect-log-count N TEXT");
+    std::int64_t count = 0;
+    for (const engine::LogLine& l : con.world().log().lines())
+        if (l.text.find(text) != std::string::npos) ++count;
+    con.check(count == n.as_int(), std::to_string(n.as_int()) + " log lines containing \"" + text + "\"",
+              std::to_string(count));
+}
+
 void cmd_expect_event(Console& con, const Line& line) {
     std::string text = unquote(line.rest);
     if (text.empty()) Console::fail("usage: expect-event TEXT");

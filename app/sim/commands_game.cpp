@@ -161,6 +161,12 @@ void cmd_pref(Console& con, const Line& line) {
     }
 }
 
+// The store as a full or read-only disk leaves it: every later write fails.
+void cmd_store(Console& con, const Line& line) {
+    if (line.words[1] != "read-only") Console::fail("usage: store read-only");
+    con.store().refuse_writes();
+}
+
 void cmd_device(Console& con, const Line& line) {
     const auto& t = line.words;
     auto* dev = dynamic_cast<engine::SimulatedDevice*>(&engine::device());

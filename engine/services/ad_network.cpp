@@ -307,7 +307,10 @@ std::string AdNetwork::close_showing() {
     if (!ad) return "no full-screen ad is showing";
     showing_.reset();
     ad->phase_ = Ad::Phase::Shown;
-    schedule_event(ad, clock_, [](Ad& a) { return a.events_.closed; });
+    // Held until delivered: the ad's owner may have dropped it while it was
+    // on screen (a newer ad loaded into the same handle), and an owner that
+    // never hears its ad close believes it is still up and never shows one again.
+    schedule_event(ad, clock_, [](Ad& a) { return a.events_.closed; }, true);
     return {};
 }
 
@@ -320,11 +323,16 @@ std::string AdNetwork::finish_showing() {
     showing_.reset();
     ad->phase_ = Ad::Phase::Shown;
     const AdReward reward{config_.ad_network.reward.amount, config_.ad_network.reward.type};
-    schedule_event(ad, clock_, [reward](Ad& a) -> std::function<void()> {
-        if (!a.events_.reward_earned) return nullptr;
-        return [h = a.events_.reward_earned, reward] { h(reward); };
-    });
-    schedule_event(ad, clock_, [](Ad& a) { return a.events_.closed; });
+    // Held until delivered, as in close_showing: a video watched to its end
+    // pays even when its owner has dropped it since.
+    schedule_event(
+        ad, clock_,
+        [reward](Ad& a) -> std::function<void()> {
+            if (!a.events_.reward_earned) return nullptr;
+            return [h = a.events_.reward_earned, reward] { h(reward); };
+        },
+        true);
+    schedule_event(ad, clock_, [](Ad& a) { return a.events_.closed; }, true);
     return {};
 }
 

@@ -244,7 +244,9 @@ private:
     std::vector<std::weak_ptr<Ad>> ads_;
     std::vector<AdRequestRecord> requests_;
     // Held strongly: an ad on screen stays there until closed, even when its
-    // owner destroys or drops the object (it then reports nothing more).
+    // owner destroys or drops the object. A destroyed one reports nothing
+    // more; a dropped one still reports its reward and its close, as an SDK
+    // does for the ad it presents.
     std::shared_ptr<FullScreenAd> showing_;
     double showing_since_ = 0;
 };

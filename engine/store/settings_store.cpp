@@ -482,7 +482,38 @@ struct SettingsStore::Impl {
         fail(file, what() + ": " + msg);
     }
 
-    void write(std::string_view key, Value value) {
+    // Set by stop_saving_on_failure; `stopped` once a write failed under it.
+    std::function<void(const StoreError&)> on_stop;
+    bool stopped = false;
+
+    // Runs one write statement unless saving has stopped. Returns whether it
+    // reached the file; a failure under stop_saving_on_failure stops saving.
+    template <class What>
+    bool save(sqlite3_stmt* s, const What& what) {
+        if (stopped) {
+            sqlite3_clear_bindings(s);
+            return false;
+        }
+        try {
+            run(s, what);
+            return true;
+        } catch (const StoreError& e) {
+            if (!on_stop) throw;
+            stopped = true;
+            on_stop(e);
+            return false;
+        }
+    }
+
+    void keep(std::string_view key, Value value) {
+        if (auto it = values.find(key); it != values.end()) {
+            it->second = std::move(value);
+        } else {
+            values.emplace(std::string(key), std::move(value));
+        }
+    }
+
+    bool write(std::string_view key, Value value) {
         sqlite3_stmt* s = upsert.get();
         bind_view(s, 1, key);
         sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
@@ -496,13 +527,11 @@ struct SettingsStore::Impl {
             sqlite3_bind_null(s, 3);
             bind_view(s, 4, std::get<std::string>(value));
         }
-        run(s, [&] { return "cannot save '" + std::string(key) + "'"; });
-        // Only now: a failed write must leave the value readers see unchanged.
-        if (auto it = values.find(key); it != values.end()) {
-            it->second = std::move(value);
-        } else {
-            values.emplace(std::string(key), std::move(value));
-        }
+        // Only after it: a failed write that throws leaves the value readers
+        // see unchanged.
+        const bool saved = save(s, [&] { return "cannot save '" + std::string(key) + "'"; });
+        keep(key, std::move(value));
+        return saved;
     }
 
     std::function<void(std::string_view)> observer;
@@ -633,16 +662,21 @@ std::optional<SettingsStore::Kind> SettingsStore::kind_of(std::string_view key) 
 }
 
 void SettingsStore::set_int(std::string_view key, std::int32_t value) {
-    impl_->write(key, value);
-    impl_->acknowledged(key);
+    if (impl_->write(key, value)) impl_->acknowledged(key);
 }
 void SettingsStore::set_float(std::string_view key, float value) {
-    impl_->write(key, value);
-    impl_->acknowledged(key);
+    if (impl_->write(key, value)) impl_->acknowledged(key);
 }
 void SettingsStore::set_string(std::string_view key, std::string_view value) {
-    impl_->write(key, std::string(value));
-    impl_->acknowledged(key);
+    if (impl_->write(key, std::string(value))) impl_->acknowledged(key);
+}
+void SettingsStore::stop_saving_on_failure(std::function<void(const StoreError&)> on_stop) {
+    impl_->on_stop = std::move(on_stop);
+}
+bool SettingsStore::saving() const { return !impl_->stopped; }
+void SettingsStore::refuse_writes() {
+    if (sqlite3_exec(impl_->db.get(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(impl_->file, "cannot be made read-only: " + std::string(sqlite3_errmsg(impl_->db.get())));
 }
 void SettingsStore::set_write_observer(std::function<void(std::string_view key)> observer) {
     impl_->observer = std::move(observer);
@@ -653,15 +687,15 @@ void SettingsStore::delete_key(std::string_view key) {
     if (it == impl_->values.end()) return;
     sqlite3_stmt* s = impl_->remove.get();
     bind_view(s, 1, key);
-    impl_->run(s, [&] { return "cannot delete '" + std::string(key) + "'"; });
+    const bool saved = impl_->save(s, [&] { return "cannot delete '" + std::string(key) + "'"; });
     impl_->values.erase(it);
-    impl_->acknowledged(key);
+    if (saved) impl_->acknowledged(key);
 }
 
 void SettingsStore::delete_all() {
-    impl_->run(impl_->remove_all.get(), [] { return std::string("cannot delete all settings"); });
+    const bool saved = impl_->save(impl_->remove_all.get(), [] { return std::string("cannot delete all settings"); });
     impl_->values.clear();
-    impl_->acknowledged({});
+    if (saved) impl_->acknowledged({});
 }
 
 std::vector<std::string> SettingsStore::keys() const {

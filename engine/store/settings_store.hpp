@@ -62,12 +62,28 @@ public:
     [[nodiscard]] std::optional<Kind> kind_of(std::string_view key) const;
 
     // Durable when they return. Throws StoreError when the write fails (disk
-    // full, file removed); the in-memory value is left unchanged then.
+    // full, file removed, read-only); the in-memory value is left unchanged
+    // then. Under stop_saving_on_failure they do not throw (see there).
     void set_int(std::string_view key, std::int32_t value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);
     void delete_key(std::string_view key);
     void delete_all();
+
+    // For the programs that play: a game must keep playing when its store
+    // stops taking writes, and must not rewrite a file it can no longer trust
+    // to take them. From the call on, the first write that fails is handed
+    // to `on_stop` (its text names the file, the key and the reason) instead
+    // of being thrown, and the store stops saving: it never touches the file
+    // again in this run, so the file holds exactly the writes acknowledged
+    // before (as after a kill), and this write and every later one are kept
+    // in memory only, so play reads back what it wrote. `on_stop` runs once.
+    void stop_saving_on_failure(std::function<void(const StoreError&)> on_stop);
+    // False once a write failed under stop_saving_on_failure.
+    [[nodiscard]] bool saving() const;
+    // Makes the database refuse every later write as a read-only file does;
+    // for tests and the console, which show what the game does then.
+    void refuse_writes();
 
     // Called after each acknowledged write or delete, with its key ("" after
     // delete_all): a write is durable by the time the observer hears of it.

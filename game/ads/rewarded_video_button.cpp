@@ -9,6 +9,7 @@
 #include "game/ads/ads_manager.hpp"
 #include "game/city/coin_value.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/scene_steps.hpp"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void RewardedVideoButton::pay(int index) {
     engine::SettingsStore* store = engine::world().store();
     if (!store) return;
     const int coins = store->get_int(keys::kCoins) + kVideoCoins;
-    store->set_int(keys::kCoins, coins);
+    steps::write_int(store, keys::kCoins, coins);
     // The counter shows the new balance; without one only the text is skipped.
     if (auto* counter = coinValue::_instance.get())
         if (auto* text = counter->get_component<engine::Text>()) text->text = std::to_string(coins);

@@ -70,12 +70,13 @@ inline float read_float(const engine::Component& c, std::string_view key) {
     auto* s = c.world().store();
     return s ? s->get_float(key) : 0.0f;
 }
-// A write that fails (disk full, file gone) is said on the log and play goes
-// on with the value unsaved; nothing on a game path throws. Returns whether
-// the value was saved, so a step that must not go on without it (a sale
-// charged for an item it could not record) can stop.
-inline bool write_int(const engine::Component& c, std::string_view key, int v) {
-    auto* s = c.world().store();
+// The programs put their store under keep_playing_when_saving_fails, so a
+// write that fails there stops saving with one log line and the value is
+// still kept for this run. A store without it (a test world's) throws: that
+// write is said on the log and not kept. Nothing on a game path throws.
+// Returns whether the value was kept, so a step that must not go on without
+// it (a sale charged for an item it could not record) can stop.
+inline bool write_int(engine::SettingsStore* s, std::string_view key, int v) {
     if (!s) return false;
     try {
         s->set_int(key, v);
@@ -84,6 +85,9 @@ inline bool write_int(const engine::Component& c, std::string_view key, int v) {
         engine::log_error("settings store: could not save \"" + std::string(key) + "\": " + e.what());
         return false;
     }
+}
+inline bool write_int(const engine::Component& c, std::string_view key, int v) {
+    return write_int(c.world().store(), key, v);
 }
 
 // Records achievement `n` once, while its guard "ClaimedOnce" + `guard`

@@ -115,9 +115,34 @@ void fuzz_build_config(std::string_view data) {
     }
 }
 
+// Typed reads: one a cell, the kind turning with the row, so each column of
+// the first seven rows meets every kind once. A refused read throws, which
+// under the sanitizers costs more than parsing the whole input: every kind
+// on every cell of every row held the fuzzer to about 700 inputs a second on
+// the content's tables. Later rows run the same reads on other text, which
+// the fuzzer reaches by mutating the first ones.
+constexpr std::size_t kCsvReadKinds = 7;
+
+void read_cell(const gen::csv::Row& row, const std::string& c, std::size_t kind) {
+    try {
+        switch (kind) {
+            case 0: (void)row.whole(c, -1000, 1000); break;
+            case 1: (void)row.number(c, -1e6, 1e6); break;
+            case 2: (void)row.text(c); break;
+            case 3: (void)row.choice(c, {"a", "b"}); break;
+            case 4: (void)row.flag(c); break;
+            case 5: (void)row.color(c); break;
+            default: (void)row.vec3(c, -100, 100); break;
+        }
+    } catch (const gen::csv::Error& e) {
+        expect_named(e.what(), "fuzz.csv");
+    }
+    (void)row.empty(c);
+}
+
 void fuzz_csv(std::string_view data) {
     // The columns a reader expects are its header's own, so the rows get read
-    // too; every typed read of every cell either gives a value or fails naming it.
+    // too; a typed read of a cell either gives a value or fails naming it.
     std::vector<std::string> columns;
     const std::string_view head = data.substr(0, data.find('\n'));
     std::size_t start = 0;
@@ -131,24 +156,11 @@ void fuzz_csv(std::string_view data) {
     }
     try {
         const auto table = gen::csv::Table::parse(data, "fuzz.csv", columns);
+        std::size_t r = 0;
         for (const auto& row : table.rows()) {
-            for (const auto& c : columns) {
-                const auto attempt = [&](auto&& read) {
-                    try {
-                        read();
-                    } catch (const gen::csv::Error& e) {
-                        expect_named(e.what(), "fuzz.csv");
-                    }
-                };
-                attempt([&] { (void)row.whole(c, -1000, 1000); });
-                attempt([&] { (void)row.number(c, -1e6, 1e6); });
-                attempt([&] { (void)row.text(c); });
-                attempt([&] { (void)row.choice(c, {"a", "b"}); });
-                attempt([&] { (void)row.flag(c); });
-                attempt([&] { (void)row.color(c); });
-                attempt([&] { (void)row.vec3(c, -100, 100); });
-                (void)row.empty(c);
-            }
+            if (r == kCsvReadKinds) break;
+            for (std::size_t i = 0; i < columns.size(); ++i) read_cell(row, columns[i], (r + i) % kCsvReadKinds);
+            ++r;
         }
         try {
             table.expect_numbered(columns.front());

@@ -193,6 +193,44 @@ TEST(AdNetwork, CallbacksComeOnTheNetworksOwnThreadsAndNeverForADestroyedAd) {
     EXPECT_TRUE(app_open->is_loaded());
 }
 
+// The owner replaced the handle of the ad on screen with a newer ad: the one
+// on screen still reports how it ends, or its owner would believe it up
+// forever (and pay no reward for a video watched to its end). A destroyed one
+// reports nothing.
+TEST(AdNetwork, AnAdOnScreenReportsItsEndAfterItsOwnerDroppedItButNotAfterItWasDestroyed) {
+    struct Case {
+        const char* name;
+        bool rewarded;
+        bool finish;
+        bool destroy;
+        std::vector<std::string> after_end;
+    } cases[] = {
+        {"interstitial closed", false, false, false, {"closed"}},
+        {"video closed early", true, false, false, {"closed"}},
+        {"video watched", true, true, false, {"reward 5 coins", "closed"}},
+        {"video watched, destroyed", true, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto net = AdNetwork::create(config_with({1.0, 0, 0, {"No fill."}}));
+        Recorder rec;
+        std::shared_ptr<FullScreenAd> ad;
+        if (c.rewarded) ad = net->create_rewarded("unit"); else ad = net->create_interstitial("unit");
+        ad->set_events(rec.handlers());
+        ad->load();
+        net->feed(0);
+        ad->show();
+        net->feed(0);
+        if (c.destroy) ad->destroy();
+        ad.reset();  // a newer ad took its handle
+        rec.events.clear();
+        EXPECT_EQ(c.finish ? net->finish_showing() : net->close_showing(), "");
+        net->feed(0);
+        EXPECT_EQ(rec.events, c.after_end);
+        EXPECT_FALSE(net->screen().showing);
+    }
+}
+
 TEST(BuildConfig, AWrongFieldIsReportedWithTheFileAndTheField) {
     const std::string base =
         R"("app_id": "a", "ad_units": {}, "test_units": {}, "store_page": "s", "maker_listing": "m",

@@ -645,6 +645,90 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// Play goes on when the store stops taking writes (stop_saving_on_failure).
+
+struct StopSavingCase {
+    const char* name;
+    std::function<std::shared_ptr<void>(SettingsStore&, const fs::path& file)> make_fault;
+    // The write that meets the fault, and what it leaves readers seeing.
+    std::function<void(SettingsStore&)> write;
+    const char* key;
+    std::function<void(const SettingsStore&)> check_session;
+};
+
+void PrintTo(const StopSavingCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsStoreStopsSaving : public ::testing::TestWithParam<StopSavingCase> {};
+
+TEST_P(SettingsStoreStopsSaving, ReportsOnceKeepsTheSessionAndLeavesTheFileAsItWas) {
+    TempDir dir;
+    const fs::path file = dir / "data/settings.db";
+    auto store = SettingsStore::open(file);
+    store->set_int("volume", 8);
+    store->set_string("name", "pilot");
+    const Snapshot saved = snapshot(*store);
+
+    std::vector<std::string> reports;
+    store->stop_saving_on_failure([&](const StoreError& e) { reports.emplace_back(e.what()); });
+    std::vector<std::string> acknowledged;
+    store->set_write_observer([&](std::string_view key) { acknowledged.emplace_back(key); });
+    {
+        const auto fault = GetParam().make_fault(*store, file);
+        EXPECT_NO_THROW(GetParam().write(*store));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find(std::string("'") + GetParam().key + "'"), std::string::npos) << reports[0];
+        EXPECT_FALSE(store->saving());
+        GetParam().check_session(*store);
+    }
+    // The fault is gone, but nothing more reaches the file, and nothing more
+    // is reported: a frame that writes every frame says it once.
+    for (int i = 0; i < 100; ++i) store->set_int("coins", i);
+    store->delete_key("volume");
+    EXPECT_EQ(store->get_int("coins"), 99);
+    EXPECT_FALSE(store->has_key("volume"));
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(acknowledged.empty()) << "a write kept only in memory was reported durable";
+
+    store.reset();
+    store = SettingsStore::open(file);
+    EXPECT_TRUE(store->notices().empty());
+    EXPECT_EQ(snapshot(*store), saved);
+    EXPECT_TRUE(store->saving());
+}
+
+std::shared_ptr<void> read_only(SettingsStore& s, const fs::path&) {
+    s.refuse_writes();
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsStoreStopsSaving,
+    ::testing::Values(
+        StopSavingCase{"ReadOnlyOverwrite", read_only, [](SettingsStore& s) { s.set_int("volume", 3); }, "volume",
+                       [](const SettingsStore& s) { EXPECT_EQ(s.get_int("volume"), 3); }},
+        StopSavingCase{"ReadOnlyDelete", read_only, [](SettingsStore& s) { s.delete_key("name"); }, "name",
+                       [](const SettingsStore& s) { EXPECT_FALSE(s.has_key("name")); }},
+        StopSavingCase{"DiskFullNewKey",
+                       [](SettingsStore&, const fs::path& file) -> std::shared_ptr<void> {
+                           fs::path wal = file;
+                           wal += "-wal";
+                           return std::make_shared<FileSizeCap>(fs::file_size(wal));
+                       },
+                       [](SettingsStore& s) { s.set_string("pilot", std::string(10'000, 'p')); }, "pilot",
+                       [](const SettingsStore& s) { EXPECT_EQ(s.get_string("pilot").size(), 10'000u); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStoreStopsSaving, WithoutItAFailedWriteStillThrowsAndTheStoreRecovers) {
+    auto store = SettingsStore::open_in_memory();
+    store->set_int("volume", 8);
+    store->refuse_writes();
+    EXPECT_THROW(store->set_int("volume", 3), StoreError);
+    EXPECT_EQ(store->get_int("volume"), 8);
+    EXPECT_TRUE(store->saving());
+}
+
+// ---------------------------------------------------------------------------
 // Where the player's database lives.
 
 class EnvGuard {

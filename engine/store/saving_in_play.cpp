@@ -1,0 +1,17 @@
+#include "engine/store/saving_in_play.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/store/settings_store.hpp"
+
+namespace engine {
+
+void keep_playing_when_saving_fails(SettingsStore& store) {
+    store.stop_saving_on_failure([](const StoreError& e) {
+        log_error(std::string(e.what()) +
+                  "; nothing more is saved until the game restarts, and what was saved before is kept");
+    });
+}
+
+}  // namespace engine
