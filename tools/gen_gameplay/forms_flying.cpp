@@ -208,7 +208,7 @@ std::string beacon_sprite(Assets& assets) {
 // marker on the map, a beacon and the pad where it is boarded (a trigger
 // volume for the ride-in point).
 Node& parked(Node& parent, const std::string& name, V3 pos, double heading, const std::string& beacon,
-             double beacon_height, const std::function<void(Node&)>& look, V3 size) {
+             double beacon_height, const std::function<void(Node&)>& look, V3 size, json offer) {
     Node& v = parent.child(name).at(pos).rot({0, heading, 0});
     look(v);
     v.add("BoxCollider", json{{"center", vec(V3{0, size[1] / 2, 0})}, {"size", vec(size)}});
@@ -220,6 +220,9 @@ Node& parked(Node& parent, const std::string& name, V3 pos, double heading, cons
     pad.add("BoxCollider", json{{"is_trigger", true},
                                 {"center", vec(V3{0, 1.5, 0})},
                                 {"size", vec(V3{size[0] + 4, 3, size[2] + 4})}});
+    // The pad offers its ride-in button to the robot standing on it; the beacon is its highlight.
+    offer["EffectColl"] = ref(sign);
+    pad.add("RideInCollider", std::move(offer));
     return v;
 }
 
@@ -451,10 +454,10 @@ FlyingForms build_flying(Assets& assets, const Effects& fx, const Animations& an
     out.parked_helis.push_back(&parked(
         parked_group, "ParkedHelicopter", {14, 0, -20}, 0, beacon, 6.5,
         [&](Node& v) { heli_model(v, assets, spin(assets, "RotorIdle", 2, {0, 1, 0}), spin(assets, "TailRotorIdle", 1, {1, 0, 0})); },
-        {2.4, 3.2, 5}));
+        {2.4, 3.2, 5}, json{{"IsHali", true}, {"DummyHali", 0}}));
     out.parked_jets.push_back(&parked(
         parked_group, "ParkedJet", {-86, 0, 40}, 0, beacon, 5,
-        [&](Node& v) { jet_model(v, assets); }, {7.5, 2.8, 9}));
+        [&](Node& v) { jet_model(v, assets); }, {7.5, 2.8, 9}, json{{"IsJet", true}, {"DummyJET", 0}}));
     out.dummy_dragons.push_back(&parked(
         parked_group, "ParkedDragon", {114, 0, -70}, 180, beacon, 9,
         [&](Node& v) {
@@ -475,7 +478,7 @@ FlyingForms build_flying(Assets& assets, const Effects& fx, const Animations& an
                 for (double z : {-1.8, 1.8}) body.add("capsule", {x, -1.5, z}, {0.6, 2.4, 0.6}, 0);
             body.put_on(m, mats);
         },
-        {3, 5, 9}));
+        {3, 5, 9}, json{{"isDragon", true}, {"DummyDragonNo", 0}}));
 
     // The ride-in buttons a ride-in point offers, over the HUD's right side.
     Node& hud_group = *hud.kill_text->parent();
