@@ -5,10 +5,6 @@
 
 namespace gen {
 
-namespace {
-
-using Keys = std::vector<std::pair<double, V3>>;
-
 json curve(const std::string& path, const std::string& property, const Keys& keys) {
     json k = json::array();
     for (const auto& [t, v] : keys) k.push_back(json{{"time", number(t)}, {"value", vec(v)}});
@@ -19,7 +15,7 @@ json curve(const std::string& path, const std::string& property, const Keys& key
     return c;
 }
 
-json clip(double length, bool loop, json curves, json events = json::array()) {
+json clip(double length, bool loop, json curves, json events) {
     json c{{"length", number(length)}};
     if (loop) c["loop"] = true;
     if (!events.empty()) c["events"] = std::move(events);
@@ -28,6 +24,8 @@ json clip(double length, bool loop, json curves, json events = json::array()) {
 }
 
 json event(double t, const std::string& op) { return json{{"time", number(t)}, {"op", op}}; }
+
+namespace {
 
 json state(const std::string& name, json clip_value, json transitions = json::array()) {
     json s{{"name", name}, {"clip", std::move(clip_value)}};

@@ -2,10 +2,20 @@
 // Animation assets: the robots' state machine (walk, powers with their clip
 // events), the robot-car transformation rig, and the small UI clips.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/gen_gameplay/assets.hpp"
 
 namespace gen {
+
+// Animation clip pieces in the engine's clip JSON: keys of a curve (time,
+// value), a curve on a child path ("" for the object itself), a clip of
+// curves and animation events, an event calling an operation.
+using Keys = std::vector<std::pair<double, V3>>;
+json curve(const std::string& path, const std::string& property, const Keys& keys);
+json clip(double length, bool loop, json curves, json events = json::array());
+json event(double t, const std::string& op);
 
 struct Animations {
     std::string robot;         // controller: Speed, Grounded, the power triggers, Hit, Die

@@ -20,24 +20,6 @@ const C4 kDarkSteel{0.16, 0.17, 0.2, 1};
 
 // ---- Animation ----
 
-using Keys = std::vector<std::pair<double, V3>>;
-
-json curve(const std::string& path, const std::string& property, const Keys& keys) {
-    json k = json::array();
-    for (const auto& [t, v] : keys) k.push_back(json{{"time", number(t)}, {"value", vec(v)}});
-    return json{{"path", path}, {"property", property}, {"keys", std::move(k)}};
-}
-
-json clip(double length, bool loop, json curves, json events = json::array()) {
-    json c{{"length", number(length)}};
-    if (loop) c["loop"] = true;
-    if (!events.empty()) c["events"] = std::move(events);
-    c["curves"] = std::move(curves);
-    return c;
-}
-
-json event(double t, const std::string& op) { return json{{"time", number(t)}, {"op", op}}; }
-
 json when(const std::string& param, bool on) { return json{{"param", param}, {"is", on}}; }
 
 json go(const std::string& to, json conditions, double duration = 0.15) {

@@ -3,33 +3,12 @@
 // "CutScenePos"): two robots firing at a tower that then sinks, a car that
 // drives past and folds into a robot, a helicopter and a jet taking turns in
 // the sky, a drone hopping between marks and a police light flashing.
+#include "tools/gen_gameplay/animations.hpp"
 #include "tools/gen_gameplay/menus.hpp"
 
 namespace gen {
 
 namespace {
-
-using Keys = std::vector<std::pair<double, V3>>;
-
-json curve(const std::string& path, const std::string& property, const Keys& keys) {
-    json k = json::array();
-    for (const auto& [t, v] : keys) k.push_back(json{{"time", number(t)}, {"value", vec(v)}});
-    json c = json::object();
-    if (!path.empty()) c["path"] = path;
-    c["property"] = property;
-    c["keys"] = std::move(k);
-    return c;
-}
-
-json clip(double length, bool loop, json curves, json events = json::array()) {
-    json c{{"length", number(length)}};
-    if (loop) c["loop"] = true;
-    if (!events.empty()) c["events"] = std::move(events);
-    c["curves"] = std::move(curves);
-    return c;
-}
-
-json event(double t, const std::string& op) { return json{{"time", number(t)}, {"op", op}}; }
 
 // A one-state machine playing `c`.
 std::string single_state(Assets& assets, const std::string& name, json c) {
