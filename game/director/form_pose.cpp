@@ -11,4 +11,10 @@ void take_local_pose(const engine::Ref<engine::GameObject>& to, const engine::Re
     to->transform().set_local_rotation(from->transform().local_rotation());
 }
 
+void burst_at(const engine::Ref<engine::GameObject>& particles, const engine::Ref<engine::GameObject>& at) {
+    if (!particles || !at) return;
+    particles->transform().set_local_position(at->transform().local_position());
+    particles->set_active(true);
+}
+
 }  // namespace game::form_pose

@@ -12,4 +12,8 @@ namespace game::form_pose {
 void take_local_pose(const engine::Ref<engine::GameObject>& to, const engine::Ref<engine::GameObject>& from,
                      float dy = 0);
 
+// The transformation particles at the local position of `at` (the form a
+// switch leaves or lands on), shown; nothing when either is absent.
+void burst_at(const engine::Ref<engine::GameObject>& particles, const engine::Ref<engine::GameObject>& at);
+
 }  // namespace game::form_pose

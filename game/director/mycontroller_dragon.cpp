@@ -70,10 +70,7 @@ void mycontroller::changeToDragon() {
     hideAll();
     set_all(ThingstoOfForDragon, false);
     if (_myrobot) {
-        if (TransformParticles) {
-            TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
-            TransformParticles->set_active(true);
-        }
+        form_pose::burst_at(TransformParticles, _myrobot);
         take_local_pose(Dragon, _myrobot);
     }
     show_dragon_bars();
@@ -124,10 +121,7 @@ void mycontroller::_changeToRobotFromDragon() {
     if (mode() == Mode::CityDestruction) {
         deactivate_drones();
         if (Dragon) {
-            if (TransformParticles) {
-                TransformParticles->transform().set_local_position(Dragon->transform().local_position());
-                TransformParticles->set_active(true);
-            }
+            form_pose::burst_at(TransformParticles, Dragon);
             take_local_pose(_myrobot, Dragon);
         }
         hide_dragon();
@@ -180,10 +174,7 @@ void mycontroller::changeToDragonWithRobot() {
     hideAll();
     set_all(ThingstoOfForDragon, false);
     if (_myrobot) {
-        if (TransformParticles) {
-            TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
-            TransformParticles->set_active(true);
-        }
+        form_pose::burst_at(TransformParticles, _myrobot);
         take_local_pose(Dragon, _myrobot);
     }
     show_dragon_bars();
@@ -208,10 +199,7 @@ void mycontroller::_changeToRobotFromRobotDragon() {
     stop_extra_sounds();
     reveal_hud_bars();
     if (_myrobot) {
-        if (TransformParticles) {
-            TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
-            TransformParticles->set_active(true);
-        }
+        form_pose::burst_at(TransformParticles, _myrobot);
         take_local_pose(_myrobot, Dragon);
     }
     set_active(RobotModel, false);

@@ -103,10 +103,7 @@ void mycontroller::fly(Form form) {
     // robot boarded it.
     if (f.ride_in_button) set_active(this->*f.ride_in_button, false);
     const GO& body = this->*f.body;
-    if (_myrobot && TransformParticles) {
-        TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
-        TransformParticles->set_active(true);
-    }
+    form_pose::burst_at(TransformParticles, _myrobot);
     take_local_pose(body, _myrobot);
     set_active(body, true);
     set_all(this->*f.objects, true);
@@ -124,10 +121,7 @@ void mycontroller::land_from(Form form) {
     stop_extra_sounds();
     reveal_hud_bars();
     const GO& body = this->*f.body;
-    if (body && TransformParticles) {
-        TransformParticles->transform().set_local_position(body->transform().local_position());
-        TransformParticles->set_active(true);
-    }
+    form_pose::burst_at(TransformParticles, body);
     take_local_pose(_myrobot, body);
     set_all(this->*f.objects, false);
     set_active(body, false);

@@ -79,10 +79,7 @@ void mycontroller::_changeToRobot() {
         if (auto* a = snd->get_component<engine::AudioSource>()) a->stop();
     if (left_form_ == Form::Train) {
         set_active(Train, false);
-        if (TransformParticles && Train) {
-            TransformParticles->transform().set_local_position(Train->transform().local_position());
-            TransformParticles->set_active(true);
-        }
+        form_pose::burst_at(TransformParticles, Train);
     } else {
         set_active(_myanim, true);
         stop_if_playing(_firing);

@@ -27,10 +27,7 @@ void mycontroller::_changeToTrain() {
     // (OffTrainn) before its point can see the robot leave.
     set_active(TrainRideIn, false);
     invoke("Sound", kSoundOffDelay);
-    if (TransformParticles && _myrobot) {
-        TransformParticles->transform().set_local_position(_myrobot->transform().local_position());
-        TransformParticles->set_active(true);
-    }
+    form_pose::burst_at(TransformParticles, _myrobot);
     take_local_pose(Train, _myrobot, kTrainRaise);
     set_active(Train, true);
     start_sequence(_changeToTrainControlls(), "_changeToTrainControlls");

@@ -94,16 +94,9 @@ Node& build_dragon(Node& group, Assets& assets, const Effects& fx, const Animati
     return g;
 }
 
-void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Node& controller,
-                           const Texts& labels) {
-    Node& dragon = *player.dragon;
-    const C4 pad{1, 1, 1, 0.25}, knob{1, 1, 1, 0.7};
-    const C4 fire{0.9, 0.4, 0.1, 0.8}, lift{0.2, 0.6, 0.9, 0.7}, land{0.45, 0.35, 0.25, 0.8};
-    Node& set = ui::element(kiv, "DragonControls", fill()).off();
-
-    // Shown by the dragon's HeliControlPanel while it flies.
-    Node& fly = ui::element(set, "FlyPanel", fill());
-    Node& stick = ui::image(fly, "Fly", at({0, 0}, {240, 240}, {320, 320}), pad);
+void flight_stick(Node& parent, const Texts& labels) {
+    const C4 pad{1, 1, 1, 0.25}, knob{1, 1, 1, 0.7}, lift{0.2, 0.6, 0.9, 0.7};
+    Node& stick = ui::image(parent, "Fly", at({0, 0}, {240, 240}, {320, 320}), pad);
     Node& stick_knob = ui::image(stick, "Knob", at({0.5, 0.5}, {0, 0}, {110, 110}), knob);
     stick.add("TouchJoystick", json{{"horizontal_axis", "Horizontal"},
                                     {"vertical_axis", "Vertical"},
@@ -111,12 +104,23 @@ void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Asset
                                     {"dead_zone", 0.1},
                                     {"knob", ref(stick_knob)}});
     auto hold = [&](const std::string& name, V2 pos, const std::string& input, const std::string& caption) {
-        Node& b = ui::image(fly, name, at({1, 0}, pos, {140, 140}), lift);
+        Node& b = ui::image(parent, name, at({1, 0}, pos, {140, 140}), lift);
         b.add("TouchButton", json{{"button_name", input}});
         ui::text(b, "Label", fill(6), caption, 34);
     };
     hold("Climb", {-420, 320}, "Climb", labels.text("climb"));
     hold("Descend", {-420, 140}, "Descend", labels.text("descend"));
+}
+
+void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Node& controller,
+                           const Texts& labels) {
+    Node& dragon = *player.dragon;
+    const C4 fire{0.9, 0.4, 0.1, 0.8}, lift{0.2, 0.6, 0.9, 0.7}, land{0.45, 0.35, 0.25, 0.8};
+    Node& set = ui::element(kiv, "DragonControls", fill()).off();
+
+    // Shown by the dragon's HeliControlPanel while it flies.
+    Node& fly = ui::element(set, "FlyPanel", fill());
+    flight_stick(fly, labels);
 
     // Every breath fires both launchers at the nearest target; one that is
     // still reloading lets the press pass.

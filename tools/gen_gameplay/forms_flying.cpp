@@ -230,23 +230,8 @@ Node& parked(Node& parent, const std::string& name, V3 pos, double heading, cons
 // climb and descend, fire and the way back to the robot.
 Node& flight_controls(Node& kiv, const std::string& name, const json& fire, const Node& controller,
                       const std::string& back_op, const Texts& labels) {
-    const C4 pad{1, 1, 1, 0.25}, knob{1, 1, 1, 0.7};
-    const C4 lift{0.2, 0.6, 0.9, 0.7};
     Node& set = ui::element(kiv, name, fill()).off();
-    Node& stick = ui::image(set, "Fly", at({0, 0}, {240, 240}, {320, 320}), pad);
-    Node& stick_knob = ui::image(stick, "Knob", at({0.5, 0.5}, {0, 0}, {110, 110}), knob);
-    stick.add("TouchJoystick", json{{"horizontal_axis", "Horizontal"},
-                                    {"vertical_axis", "Vertical"},
-                                    {"radius", 130},
-                                    {"dead_zone", 0.1},
-                                    {"knob", ref(stick_knob)}});
-    auto hold = [&](const std::string& n, V2 pos, const std::string& input, const std::string& caption) {
-        Node& b = ui::image(set, n, at({1, 0}, pos, {140, 140}), lift);
-        b.add("TouchButton", json{{"button_name", input}});
-        ui::text(b, "Label", fill(6), caption, 34);
-    };
-    hold("Climb", {-420, 320}, "Climb", labels.text("climb"));
-    hold("Descend", {-420, 140}, "Descend", labels.text("descend"));
+    flight_stick(set, labels);
     ui::button(set, "FlyFire", at({1, 0}, {-170, 170}, {220, 220}), {0.9, 0.4, 0.1, 0.8}, labels.text("fire"), fire,
                40);
     ui::button(set, "ToRobot", at({1, 0}, {-620, 110}, {130, 130}), {0.95, 0.75, 0.1, 0.9}, labels.text("to_robot"),

@@ -193,6 +193,9 @@ struct Controls {
 Controls build_controls(Scene& scene, Assets& assets, const Animations& anims, const Node& controller,
                         const Player& player, const Cameras& cameras, const Texts& labels);
 // The dragon's control set on `kiv`, and the dragon's flight behaviours that show it.
+// The flying stick (forward, turn) and the held climb and descend buttons
+// every flyer's touch controls share, added to `parent`.
+void flight_stick(Node& parent, const Texts& labels);
 void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Assets& assets, const Node& controller,
                            const Texts& labels);
 
