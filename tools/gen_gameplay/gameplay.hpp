@@ -234,6 +234,7 @@ void wire_ride_ins(json& fields, const RideIns& ride_ins);
 struct FlyingForms {
     Node *eagle_controls = nullptr, *jet_controls = nullptr, *hali_controls = nullptr;
     Node *eagle_bar = nullptr, *jet_bar = nullptr, *hali_bar = nullptr;
+    Node *eagle_bar2 = nullptr, *jet_bar2 = nullptr, *hali_bar2 = nullptr;
     std::vector<Node*> parked_jets, parked_helis, dummy_dragons;
     Node *jet_ride_in = nullptr, *hali_ride_in = nullptr, *dragon_ride_in = nullptr;
     Node *old_robot_btn = nullptr, *new_robot_btn = nullptr;
