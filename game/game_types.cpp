@@ -105,6 +105,7 @@
 #include "game/vehicles/height_bar.hpp"
 #include "game/vehicles/look_toward_mouse.hpp"
 #include "game/vehicles/rear_look_at.hpp"
+#include "game/vehicles/rear_view_switch.hpp"
 #include "game/vehicles/rotate_to_camera.hpp"
 
 namespace game {
@@ -190,6 +191,7 @@ void register_game_types() {
     r.add<CamLerp, engine::Behaviour>("CamLerp");
     r.add<FollowTargetCamera, engine::Behaviour>("FollowTargetCamera");
     r.add<RearLookAt, engine::Behaviour>("RearLookAt");
+    r.add<RearViewSwitch, engine::Behaviour>("RearViewSwitch");
     r.add<HeightBar, engine::Behaviour>("HeightBar");
     r.add<RotateToCamera, engine::Behaviour>("RotateToCamera");
     r.add<CameraMovement, engine::Behaviour>("CameraMovement");

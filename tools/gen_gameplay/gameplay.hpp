@@ -104,6 +104,10 @@ struct Cameras {
     Node* main = nullptr;
     Node* car = nullptr;
 };
+// The look back of a vehicle `length` long and `height` tall (its origin at
+// its wheels' contact, its middle): a camera ahead of it that turns to look
+// back over it, shown while the rear-look control is held.
+void rear_view(Node& vehicle, double length, double height);
 // `main` is the scene root of the main camera, made early so the robots can name its crosshair.
 Cameras build_cameras(Scene& scene, Node& main, const Player& player, const Node& reticle);
 
