@@ -102,8 +102,10 @@
 #include "game/vehicles/camera_movement.hpp"
 #include "game/vehicles/follow_target_camera.hpp"
 #include "game/vehicles/heli_controller1.hpp"
+#include "game/vehicles/height_bar.hpp"
 #include "game/vehicles/look_toward_mouse.hpp"
 #include "game/vehicles/rear_look_at.hpp"
+#include "game/vehicles/rear_view_switch.hpp"
 #include "game/vehicles/rotate_to_camera.hpp"
 
 namespace game {
@@ -189,6 +191,8 @@ void register_game_types() {
     r.add<CamLerp, engine::Behaviour>("CamLerp");
     r.add<FollowTargetCamera, engine::Behaviour>("FollowTargetCamera");
     r.add<RearLookAt, engine::Behaviour>("RearLookAt");
+    r.add<RearViewSwitch, engine::Behaviour>("RearViewSwitch");
+    r.add<HeightBar, engine::Behaviour>("HeightBar");
     r.add<RotateToCamera, engine::Behaviour>("RotateToCamera");
     r.add<CameraMovement, engine::Behaviour>("CameraMovement");
     r.add<LookTowardMouse, engine::Behaviour>("LookTowardMouse");

@@ -55,6 +55,8 @@ constexpr ButtonKey kButtonKeys[] = {
      "op:_changeToRideInCar",
      "get into the vehicle offered"},
     {Key::J, "Jump", nullptr, "jump"},
+    // Driving: held to look back over the vehicle.
+    {Key::B, "RearLook", nullptr, "look back while driving"},
     // Flying (the eagle, the jet, the helicopter, the dragon): held to climb or descend.
     {Key::R, "Climb", nullptr, "climb while flying"},
     {Key::F, "Descend", nullptr, "descend while flying"},

@@ -271,6 +271,9 @@ public:
     void OffHali();
     void changeToDragon();
     void _changeToRobotFromDragon();
+    // The dragon's LAND control: on its feet where it flies over ground; on
+    // the planet trip (which has no ground) the trip ends as the return does.
+    void LandDragon();
     engine::Sequence OnPlannet();
     engine::Sequence PlayBackRobot();
     void changeToDragonWithRobot();

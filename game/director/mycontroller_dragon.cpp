@@ -137,6 +137,17 @@ void mycontroller::_changeToRobotFromDragon() {
     write_int(*this, keys::kDisableAnim, 2);
 }
 
+void mycontroller::LandDragon() {
+    // Outside city destruction the transformed dragon is always on its way
+    // up, up there or hidden: walking would drop it 5000 m onto the city.
+    if (form() == Form::Dragon && mode() != Mode::CityDestruction) {
+        _changeToRobotFromDragon();
+        return;
+    }
+    if (Dragon)
+        if (auto* flight = Dragon->get_component<DragonFlyController>()) flight->WalkDragon();
+}
+
 engine::Sequence mycontroller::PlayBackRobot() {
     set_all(ObjectsToOff, true);
     hide_dragon();

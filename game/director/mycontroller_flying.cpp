@@ -161,6 +161,7 @@ void mycontroller::reflect_flying(engine::TypeBuilder<mycontroller>& t) {
     t.op("OffHali", &mycontroller::OffHali);
     t.op("changeToDragon", &mycontroller::changeToDragon);
     t.op("_changeToRobotFromDragon", &mycontroller::_changeToRobotFromDragon);
+    t.op("LandDragon", &mycontroller::LandDragon);
     t.sequence("OnPlannet", &mycontroller::OnPlannet);
     t.sequence("PlayBackRobot", &mycontroller::PlayBackRobot);
     t.op("changeToDragonWithRobot", &mycontroller::changeToDragonWithRobot);

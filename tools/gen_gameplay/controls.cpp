@@ -73,6 +73,9 @@ void car_controls(Node& kiv, Controls& out, const Node& controller, const Player
     gas.add("GasPedal", json{{"button_name", "Gas"}});
     Node& brake = hold_button(set, "Brake", {-410, 150}, 180, {0.8, 0.25, 0.2, 0.7}, "Brake", labels.text("brake"));
     brake.add("BrakePedal", json{{"button_name", "Brake"}});
+    // Held, the driven vehicle's rear view shows (every car and ride-in
+    // carries one).
+    hold_button(set, "LookBack", {-650, 380}, 130, {0.3, 0.3, 0.4, 0.75}, "RearLook", labels.text("look_back"));
     ui::button(set, "CarMissileLocked", at({1, 0}, {-160, 480}, {150, 150}), {0.35, 0.35, 0.38, 0.85},
                labels.text("car_rockets"), json::array({binding(controller, "mycontroller", "CarMissileFake")}), 26);
     ui::button(set, "CarMissile", at({1, 0}, {-160, 480}, {150, 150}), {0.8, 0.3, 0.2, 0.9}, labels.text("car_rockets"),

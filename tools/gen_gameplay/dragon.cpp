@@ -132,8 +132,10 @@ void build_dragon_controls(Node& kiv, Controls& out, const Player& player, Asset
     };
     Node& fly_fire = ui::button(set, "FlyFire", at({1, 0}, {-170, 170}, {220, 220}), fire, labels.text("fire"),
                                 breath("GroundAttack_2"), 40);
+    // The director decides: on its feet over the city, or the end of a
+    // planet trip, which has no ground to land on.
     Node& land_btn = ui::button(set, "Land", at({1, 0}, {-620, 110}, {130, 130}), land, labels.text("land"),
-                                json::array({binding(dragon, "DragonFlyController", "WalkDragon")}), 30);
+                                json::array({binding(controller, "mycontroller", "LandDragon")}), 30);
     // On the ground: take off again, or breathe where it stands.
     Node& ground = ui::element(set, "GroundControls", fill()).off();
     ui::button(ground, "TakeOff", at({1, 0}, {-420, 200}, {160, 160}), lift, labels.text("fly"),

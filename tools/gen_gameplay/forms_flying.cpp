@@ -240,8 +240,8 @@ Node& flight_controls(Node& kiv, const std::string& name, const json& fire, cons
 }
 
 Node& form_bar(Node& bars, const std::string& name, const std::string& caption, double max, const C4& color,
-               const Animations& anims) {
-    Node& s = ui::slider(bars, name, at({0, 1}, {250, -210}, {440, 40}), max, max, color).off();
+               const Animations& anims, double top = -210, double value = -1) {
+    Node& s = ui::slider(bars, name, at({0, 1}, {250, top}, {440, 40}), max, value < 0 ? max : value, color).off();
     s.add("FadeGroup", json{{"alpha", 1}});
     s.add_disabled("Animation", json{{"clip", anims.hud_reveal}, {"play_automatically", true}});
     ui::text(s, "Caption", fill(), caption, 26);
@@ -429,6 +429,16 @@ FlyingForms build_flying(Assets& assets, const Effects& fx, const Animations& an
     out.eagle_bar = &form_bar(bars, "EagleBar", labels.text("eagle_bar"), 600, {0.85, 0.6, 0.25, 1}, anims);
     out.jet_bar = &form_bar(bars, "JetBar", labels.text("jet_bar"), 1000, {0.6, 0.75, 0.9, 1}, anims);
     out.hali_bar = &form_bar(bars, "HaliBar", labels.text("heli_bar"), 900, {0.95, 0.8, 0.2, 1}, anims);
+    // Each flyer's second bar, under the first: its height against the
+    // flight's ceiling, so the player sees how much climb is left.
+    auto height_bar = [&](const std::string& name, const Node& flyer) -> Node* {
+        Node& b = form_bar(bars, name, labels.text("height_bar"), kCeiling, {0.55, 0.85, 1, 1}, anims, -260, 0);
+        b.add("HeightBar", json{{"target", ref(flyer)}});
+        return &b;
+    };
+    out.eagle_bar2 = height_bar("EagleHeightBar", *player.eagle);
+    out.jet_bar2 = height_bar("JetHeightBar", *player.jet);
+    out.hali_bar2 = height_bar("HaliHeightBar", *player.hali);
     player.eagle->add("CharacterHealth", health(600, *out.eagle_bar, controller, explosion));
     player.jet->add("CharacterHealth", health(1000, *out.jet_bar, controller, explosion));
     player.hali->add("CharacterHealth", health(900, *out.hali_bar, controller, explosion));
@@ -514,6 +524,12 @@ void wire_flying(json& f, const FlyingForms& fl, const Player& p) {
     f["Hali"] = ref(p.hali);
     f["HaliObjects"] = refs({fl.hali_controls});
     f["HaliSlider"] = ref(fl.hali_bar);
+    f["EagleSlider2"] = ref(fl.eagle_bar2);
+    f["JetSlider2"] = ref(fl.jet_bar2);
+    f["HaliSlider2"] = ref(fl.hali_bar2);
+    // The HUD bars' entry 3 is the helicopter's: its second bar, which like
+    // the dragon's (entry 2) a city-destruction level never shows.
+    f["sliders"].push_back(ref(fl.hali_bar2));
     f["DraginFlyUpCutSean"] = ref(fl.fly_up);
     f["DraginFlyDownCutSean"] = ref(fl.fly_down);
     f["DummyDragons"] = refs(fl.dummy_dragons);

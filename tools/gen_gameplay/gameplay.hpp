@@ -104,6 +104,10 @@ struct Cameras {
     Node* main = nullptr;
     Node* car = nullptr;
 };
+// The look back of a vehicle `length` long and `height` tall (its origin at
+// its wheels' contact, its middle): a camera ahead of it that turns to look
+// back over it, shown while the rear-look control is held.
+void rear_view(Node& vehicle, double length, double height);
 // `main` is the scene root of the main camera, made early so the robots can name its crosshair.
 Cameras build_cameras(Scene& scene, Node& main, const Player& player, const Node& reticle);
 
@@ -234,6 +238,7 @@ void wire_ride_ins(json& fields, const RideIns& ride_ins);
 struct FlyingForms {
     Node *eagle_controls = nullptr, *jet_controls = nullptr, *hali_controls = nullptr;
     Node *eagle_bar = nullptr, *jet_bar = nullptr, *hali_bar = nullptr;
+    Node *eagle_bar2 = nullptr, *jet_bar2 = nullptr, *hali_bar2 = nullptr;
     std::vector<Node*> parked_jets, parked_helis, dummy_dragons;
     Node *jet_ride_in = nullptr, *hali_ride_in = nullptr, *dragon_ride_in = nullptr;
     Node *old_robot_btn = nullptr, *new_robot_btn = nullptr;

@@ -130,6 +130,7 @@ Node& car(Node& group, const Design& d, Assets& assets, const Effects& fx, V3 po
     flame = &nitro;
     c.add("BoxCollider", json{{"center", vec(V3{0, 0.58, 0})}, {"size", vec(V3{w, 0.95, l})}});
     c.add("RigidBody", json{{"mass", 1300}});
+    rear_view(c, l, 1.1);
     c.add("CarController",
           json{{"max_speed", 260}, {"wheels", refs(wheels)}, {"wheel_radius", 0.4}, {"suspension_distance", 0.3}});
     c.add("CarPowers", json{{"weaponLauncher", ref(left)},

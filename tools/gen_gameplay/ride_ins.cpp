@@ -234,6 +234,7 @@ Node& drivable(Node& group, const std::string& name, const Spot& spot, const std
         drive["camera_height"] = 6.5;
     }
     n.add("CarController", std::move(drive));
+    rear_view(n, s.hull[2], s.hull[1]);
     return n;
 }
 

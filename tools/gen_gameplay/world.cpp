@@ -35,6 +35,20 @@ Cameras build_cameras(Scene& scene, Node& main, const Player& player, const Node
     return out;
 }
 
+void rear_view(Node& vehicle, double length, double height) {
+    // Ahead of the bumper and above the roof, so the view takes in the
+    // vehicle itself and the road behind it.
+    const double ahead = length / 2 + 4, up = height + 1.6;
+    Node& aim = vehicle.child("RearAim").at({0, up, ahead + 1});
+    Node& view = vehicle.child("RearView").at({0, up, ahead}).off();
+    // Drawn over the driving camera while it shows.
+    view.add("Camera", json{{"field_of_view", 60}, {"near_clip", 0.3}, {"far_clip", 1200}, {"depth", 2}});
+    // Away from the aim point ahead, so back along the vehicle, tipped down
+    // a little toward it.
+    view.add("RearLookAt", json{{"target", ref(aim)}, {"position", vec(V3{0, -0.3, 0})}});
+    vehicle.add("RearViewSwitch", json{{"view", ref(view)}, {"button", "RearLook"}});
+}
+
 Spawners build_spawners(Scene& scene) {
     Spawners s;
     Node& root = scene.root("Spawners");
