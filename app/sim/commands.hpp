@@ -73,6 +73,7 @@ void cmd_service(Console&, const Line&);
 
 // What a player does with fingers and keys (commands_input.cpp).
 void cmd_press(Console&, const Line&);
+void cmd_press_shown(Console&, const Line&);
 void cmd_tap(Console&, const Line&);
 void cmd_pointer(Console&, const Line&);
 void cmd_key(Console&, const Line&);

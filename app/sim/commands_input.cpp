@@ -28,19 +28,39 @@ engine::Vec2 screen_point(Console& con, const std::string& x, const std::string&
 
 // The pointer the console moves: the window's first finger (and its mouse).
 constexpr int kFinger = 0;
+// Two thumbs on the controls (gas and steering, a stick and a climb pad) are
+// what a phone player holds; ten fingers are plenty.
+constexpr int kFingers = 10;
+
+// Fingers are counted from 1 in scripts; the first is the window's finger 0.
+int finger_id(Console& con, const std::string& word) {
+    Value v;
+    if (!con.parse_literal(word, v) || !v.is_number() || v.as_number() != static_cast<int>(v.as_number()) ||
+        v.as_number() < 1 || v.as_number() > kFingers)
+        Console::fail("pointer: \"" + word + "\" is not a finger (1 to " + std::to_string(kFingers) + ")");
+    return static_cast<int>(v.as_number()) - 1;
+}
 
 }  // namespace
 
-void cmd_press(Console& con, const Line& line) {
-    const std::string& expr = line.words[1];
+namespace {
+
+// A press as a finger makes it. `hidden_is_wrong`: a hidden button is a
+// failed check (the script expected the player to see it), else it is
+// passed over, as by a player pressing whatever the screen shows.
+void press_button(Console& con, const std::string& expr, bool hidden_is_wrong) {
     Value v = con.place(expr).value;
     engine::Object* o = v.kind() == Value::Kind::Object ? v.as_object() : nullptr;
     auto* b = dynamic_cast<engine::Button*>(o);
     if (!b)
         if (auto* g = dynamic_cast<engine::GameObject*>(o)) b = g->get_component<engine::Button>();
     if (!b) Console::fail("press: " + expr + " is not a button");
-    // Hidden, disabled or not interactable: the press does nothing, as for a
-    // finger on a button that is not taking presses.
+    if (!b->game_object().active_in_hierarchy()) {
+        if (hidden_is_wrong) con.check(false, b->game_object().path() + " to take the press", "hidden");
+        return;
+    }
+    // Disabled or not interactable: the press does nothing, as for a finger
+    // on a button that is not taking presses.
     if (!b->accepts_press()) return;
     // Covered: a finger at its centre lands on what is over it, so the script
     // is wrong about what the player sees; a failed check, and the run goes on.
@@ -51,6 +71,12 @@ void cmd_press(Console& con, const Line& line) {
     }
     b->press();
 }
+
+}  // namespace
+
+void cmd_press(Console& con, const Line& line) { press_button(con, line.words[1], true); }
+
+void cmd_press_shown(Console& con, const Line& line) { press_button(con, line.words[1], false); }
 
 void cmd_tap(Console& con, const Line& line) {
     engine::Vec2 p = screen_point(con, line.words[1], line.words[2]);
@@ -63,9 +89,10 @@ void cmd_tap(Console& con, const Line& line) {
 void cmd_pointer(Console& con, const Line& line) {
     const std::string& what = line.words[1];
     engine::Vec2 p = screen_point(con, line.words[2], line.words[3]);
-    if (what == "down") engine::touch_down(con.world(), kFinger, p);
-    else if (what == "move") engine::touch_move(con.world(), kFinger, p);
-    else if (what == "up") engine::touch_up(con.world(), kFinger, p);
+    const int id = line.words.size() == 5 ? finger_id(con, line.words[4]) : kFinger;
+    if (what == "down") engine::touch_down(con.world(), id, p);
+    else if (what == "move") engine::touch_move(con.world(), id, p);
+    else if (what == "up") engine::touch_up(con.world(), id, p);
     else Console::fail("pointer: say down, move or up, not \"" + what + "\"");
 }
 

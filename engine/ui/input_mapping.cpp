@@ -45,15 +45,19 @@ constexpr ButtonKey kButtonKeys[] = {
     {Key::Num3, "Attack3", "op:ShootShockerBtn", "shocker wave"},
     {Key::Num4, "Attack4", "op:ShootShockerBtn1|op:ShootShockerBtn2|op:ShootShockerBtn3", "more shocker waves"},
     {Key::Num5, "Attack5", "op:ShootCarBtn", "car rockets"},
+    // Every form's way back to the robot is on T, as the robot's own switch to the car.
     {Key::T, "Transform",
      "op:_changeToCar|op:_changeToRobot|op:_changeToRobotFromCart|op:_changeToRobotFromBurgerCart|"
-     "op:_changeToRobotFromWheelChair|op:_changeToRobotFromToyota|op:_changeToRobotfromRideIn",
-     "robot / car; out of a ride-in vehicle"},
-    // Whichever ride the robot is offered where it stands.
+     "op:_changeToRobotFromWheelChair|op:_changeToRobotFromToyota|op:_changeToRobotfromRideIn|"
+     "op:changeToRobotfromEagle|op:changeToRobotfromJet|op:changeToRobotfromHali|op:_changeToRobotFromDragon|"
+     "op:_changeToRobotFromRobotDragon",
+     "robot / car; back to the robot from any other form"},
+    // Whichever ride the robot is offered where it stands, the parked
+    // aircraft and dragon included.
     {Key::E, "RideIn",
      "op:_changeToTrain|op:_changeToCart|op:_changeToBurgerCart|op:_changeToWheelChair|op:_changeToToyota|"
-     "op:_changeToRideInCar",
-     "get into the vehicle offered"},
+     "op:_changeToRideInCar|op:ChangeToJet|op:ChangeToHali|op:changeToDragonWithRobot",
+     "get into the vehicle, aircraft or dragon offered"},
     {Key::J, "Jump", nullptr, "jump"},
     // Driving: held to look back over the vehicle.
     {Key::B, "RearLook", nullptr, "look back while driving"},

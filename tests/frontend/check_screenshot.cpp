@@ -8,7 +8,7 @@
 //                             [--press PATH]...
 //                             [--shown PATH]... [--hidden PATH]...
 //                             [--focused PATH] [--min-objects N]
-//                             [--player-near-centre] [--sky MATERIAL] [--win-level]
+//                             [--player-near-centre] [--sky MATERIAL] [--win-level] [--drawn PATH]...
 //                             [--call TYPE.STATIC.OP[@FRAME]]...
 //
 // --mode, --level and --robot are the selection mechcity was given, and
@@ -27,7 +27,9 @@
 // trace; --focused PATH has the keyboard focus and its canvas's focus frame
 // around it; with
 // --player-near-centre, the gameplay director's active form (robot, car, a flyer or the dragon)
-// lies in the middle of the picture and is drawn there. --win-level wins the
+// lies in the middle of the picture and is drawn there; --drawn PATH: the
+// outer parts of the meshes at PATH (a rotor's tips) differ from the ground
+// just beyond them. --win-level wins the
 // opened level as the window was told to (tests/frontend/win_level.hpp). Prints one line per
 // check and ends with "N passed, M failed"; exits 1 when any failed.
 #include <algorithm>
@@ -600,6 +602,77 @@ void check_player_near_centre(engine::World& world, const Picture& pic) {
     report(d > kDrawnOverSky, name + " at " + at_point(s) + sky_note(d));
 }
 
+// The meshes at `path` (and under it) show in the picture. At the middle of
+// each of their parts that lies away from the object's middle (a rotor's
+// painted tips), the picture must differ from the point as far again
+// outward, where the object is not, at every such part in view (two at
+// least). An undrawn rotor leaves the tips across the street on the street:
+// only those over the cabin or against the far crossing still differ.
+void check_drawn(engine::World& world, const Picture& pic, const std::string& path) {
+    engine::GameObject* g = world.find_path(path);
+    if (!g || !g->active_in_hierarchy()) {
+        report(false, "drawn " + path + (g ? " is inactive" : " is not in the scene"));
+        return;
+    }
+    engine::Camera* camera = engine::Camera::main(world);
+    std::vector<engine::MeshRenderer*> meshes;
+    std::optional<engine::Bounds> bounds;
+    for (engine::MeshRenderer* mr : g->get_components_in_children<engine::MeshRenderer>()) {
+        if (!mr->is_active_and_enabled() || !mr->filter() || !mr->filter()->has_mesh()) continue;
+        meshes.push_back(mr);
+        if (bounds)
+            bounds->encapsulate(mr->bounds());
+        else
+            bounds = mr->bounds();
+    }
+    if (!camera || !bounds) {
+        report(false, "drawn " + path + (camera ? " has a mesh to draw" : ": a main camera to look through"));
+        return;
+    }
+    std::vector<Rect> ui;
+    for (const auto& item : engine::ui::draw_list(world)) ui.push_back(item.rect);
+    auto in_view = [&](engine::Vec3 sp) {
+        if (sp.z <= 0 || sp.x < 3 || sp.y < 3 || sp.x >= pic.width() - 3 || sp.y >= pic.height() - 3) return false;
+        return std::none_of(ui.begin(), ui.end(), [&](const Rect& r) { return r.contains({sp.x, sp.y}); });
+    };
+    auto mean_at = [&](engine::Vec3 sp) {
+        Rgb mean{0, 0, 0};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                Rgb c = pic.at(std::clamp(static_cast<int>(sp.x) + dx, 0, pic.width() - 1),
+                               std::clamp(static_cast<int>(sp.y) + dy, 0, pic.height() - 1));
+                mean = {mean.r + c.r / 25, mean.g + c.g / 25, mean.b + c.b / 25};
+            }
+        return mean;
+    };
+    const engine::Vec3 middle = bounds->center;
+    const float reach = bounds->extents().length();
+    int ends = 0, differing = 0;
+    float best = -1;
+    engine::Vec3 where{};
+    for (engine::MeshRenderer* mr : meshes)
+        for (const engine::MeshPart& part : mr->filter()->mesh()->parts()) {
+            const engine::Vec3 at = mr->transform().transform_point(part.matrix.transform_point({0, 0, 0}));
+            if ((at - middle).length() < 0.25f * reach) continue;
+            const engine::Vec3 beyond = at + (at - middle);
+            const engine::Vec3 s = camera->world_to_screen_point(at), b = camera->world_to_screen_point(beyond);
+            if (!in_view(s) || !in_view(b)) continue;
+            ++ends;
+            const float d = difference(mean_at(s), mean_at(b));
+            if (d > kDrawnOverSky) ++differing;
+            if (d > best) {
+                best = d;
+                where = s;
+            }
+        }
+    char note[64];
+    std::snprintf(note, sizeof note, "%.2f", best);
+    report(ends >= 2 && differing == ends,
+           "drawn " + path + ": " + std::to_string(differing) + " of " + std::to_string(ends) +
+               " outer parts in view differ from the ground beyond" +
+               (ends ? " (most at " + at_point(where) + ", by " + note + ")" : ""));
+}
+
 // The sky the world shows is material `name`, and the picture shows it: most
 // points of a grid over the upper middle of the picture (where the HUD's
 // corners and the player are not) have the sky's own colour there.
@@ -629,7 +702,7 @@ bool whole_number(const std::string& s, int& out) {
 int usage() {
     std::cerr << "usage: frontend_check_screenshot FILE.png --content DIR [--scene NAME] --frames N "
                  "[--mode M] [--level L] [--robot R] [--open PATH]... [--close PATH]... [--press PATH]... [--shown PATH]... [--hidden PATH]... [--focused PATH] [--min-objects N] "
-                 "[--player-near-centre] [--sky MATERIAL] [--win-level] [--call TYPE.STATIC.OP[@FRAME]]...\n";
+                 "[--player-near-centre] [--sky MATERIAL] [--win-level] [--drawn PATH]... [--call TYPE.STATIC.OP[@FRAME]]...\n";
     return 2;
 }
 
@@ -640,7 +713,7 @@ int main(int argc, char** argv) {
     std::string file = argv[1];
     frontend::LaunchOptions o;
     o.screenshot = file;  // a screenshot run's set-up: in-memory store, fixed seed
-    std::vector<std::string> hidden, shown, focused;
+    std::vector<std::string> hidden, shown, focused, drawn;
     int min_objects = 0;
     bool player_near_centre = false, win_level = false;
     std::string sky;
@@ -668,6 +741,8 @@ int main(int argc, char** argv) {
             shown.push_back(v);
         } else if (a == "--hidden") {
             hidden.push_back(v);
+        } else if (a == "--drawn") {
+            drawn.push_back(v);
         } else if (a == "--press") {
             o.presses.push_back(v);
         } else if (a == "--focused") {
@@ -733,6 +808,7 @@ int main(int argc, char** argv) {
     check_camera_pictures(world, pic);
     check_objects(world, pic, min_objects);
     if (player_near_centre) check_player_near_centre(world, pic);
+    for (const auto& d : drawn) check_drawn(world, pic, d);
     if (!sky.empty()) check_sky(world, pic, sky);
     std::cout << passed << " passed, " << failed << " failed\n";
     return failed ? 1 : 0;

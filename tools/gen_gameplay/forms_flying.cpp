@@ -141,7 +141,11 @@ HeliParts heli_model(Node& heli, Assets& assets, const std::string& spin, const 
     Node& rotor = cabin.child("Rotor").at({0, 1.55, 0});
     MeshParts r;
     r.add("box", {0, 0, 0}, {8.5, 0.06, 0.35}, 0).add("box", {0, 0, 0}, {0.35, 0.06, 8.5}, 0);
-    r.put_on(rotor, json::array({assets.material("HeliBlade", {0.12, 0.12, 0.13, 1})}));
+    // Painted tips, as on real blades: dark blades alone vanish against the asphalt.
+    for (const V3 tip : {V3{3.85, 0, 0}, V3{-3.85, 0, 0}, V3{0, 0, 3.85}, V3{0, 0, -3.85}})
+        r.add("box", tip, tip[0] != 0 ? V3{0.8, 0.07, 0.4} : V3{0.4, 0.07, 0.8}, 1);
+    r.put_on(rotor, json::array({assets.material("HeliBlade", {0.12, 0.12, 0.13, 1}),
+                                 assets.material("HeliBladeTip", {0.98, 0.85, 0.2, 1})}));
     rotor.add("Animation", json{{"clip", spin}, {"play_automatically", true}});
     Node& tail = cabin.child("TailRotor").at({0.2, 1.1, -4.9});
     MeshParts t;
