@@ -7,7 +7,7 @@
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/store/saving_in_play.hpp"
+#include "engine/services/saving_notice.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace frontend {
@@ -54,7 +54,7 @@ Session::Session(const LaunchOptions& options) : options_(options) {
     world_ = std::make_unique<engine::World>();
     world_->set_scene_source(content_.get());
     world_->set_store(store_.get());
-    engine::keep_playing_when_saving_fails(*store_);
+    engine::play_on_when_saving_fails(*store_);
     engine::attach_services(*world_);
     if (!config_error.empty()) world_->log().write(engine::LogLevel::Warning, "content: " + config_error, 0);
     std::uint64_t seed = options_.seed;

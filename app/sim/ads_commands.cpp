@@ -149,6 +149,26 @@ std::optional<ServiceCommandResult> run_service_command(const std::vector<std::s
         if (t.size() != 2) return fail("usage: expect-opened URL");
         return expect_recorded(engine::browser().opened(), cursors.opened, unquoted(t[1]), "an opened address");
     }
+    if (cmd == "expect-notice") {
+        // A notice names the store's file, which differs from run to run:
+        // the script gives the part of the text it cares about.
+        if (t.size() != 2) return fail("usage: expect-notice TEXT");
+        const auto& list = engine::notices().shown();
+        const std::string wanted = unquoted(t[1]);
+        for (std::size_t i = cursors.notices; i < list.size(); ++i)
+            if (list[i].find(wanted) != std::string::npos) {
+                cursors.notices = i + 1;
+                return ServiceCommandResult{{}, true};
+            }
+        std::string last = list.size() > cursors.notices ? "\"" + list.back() + "\"" : "nothing new";
+        return ServiceCommandResult{{}, false, "a notice with \"" + wanted + "\"", last};
+    }
+    if (cmd == "expect-notice-count") {
+        double n = 0;
+        if (t.size() != 2 || !number(t[1], n)) return fail("usage: expect-notice-count N");
+        const auto count = engine::notices().shown().size();
+        return ServiceCommandResult{{}, count == static_cast<std::size_t>(n), t[1] + " notices", std::to_string(count)};
+    }
     if (cmd == "expect-shared") {
         if (t.size() != 2) return fail("usage: expect-shared TEXT");
         return expect_recorded(engine::share().shared(), cursors.shared, unquoted(t[1]), "a shared text");
