@@ -49,6 +49,8 @@ Session::Session(const LaunchOptions& options) : options_(options) {
     engine::install_ad_network(std::move(config));
     if (!screenshot || !options_.store.empty())
         s.analytics = std::make_unique<engine::JsonLinesAnalytics>(store_->path().parent_path() / "analytics.jsonl");
+    // Captures go to the player's pictures; a screenshot run keeps the recording one.
+    if (!screenshot) s.gallery = std::make_unique<engine::FolderGallery>(engine::pictures_folder());
 
     content_ = std::make_unique<engine::ContentLibrary>(options_.content);
     world_ = std::make_unique<engine::World>();
