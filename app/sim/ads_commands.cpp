@@ -128,10 +128,17 @@ std::optional<ServiceCommandResult> run_service_command(const std::vector<std::s
     }
     if (cmd == "clock") {
         double s = 0;
-        if (t.size() != 3 || t[1] != "advance" || !number(t[2], s) || s < 0) return fail("usage: clock advance SECONDS");
+        // advance: time passes. shift: the player sets the wall clock forward
+        // or back (negative), and no time passes.
+        const bool shift = t.size() == 3 && t[1] == "shift";
+        if (t.size() != 3 || (t[1] != "advance" && !shift) || !number(t[2], s) || (!shift && s < 0))
+            return fail("usage: clock advance SECONDS | clock shift SECONDS");
         auto* clock = dynamic_cast<engine::SimulatedClock*>(&engine::clock());
         if (!clock) return fail("clock: this run uses the real clock");
-        clock->advance(s);
+        if (shift)
+            clock->shift(s);
+        else
+            clock->advance(s);
         return ServiceCommandResult{};
     }
     if (cmd == "expect-quit") {

@@ -43,7 +43,7 @@ constexpr Command kCommands[] = {
     {"expect-banners", "expect-banners N", 1, 8, false, cmd_service},
     {"expect-showing", "expect-showing KIND|none", 1, 8, false, cmd_service},
     {"app", "app foreground|background", 1, 8, false, cmd_service},
-    {"clock", "clock advance SECONDS", 1, 8, false, cmd_service},
+    {"clock", "clock advance SECONDS | clock shift SECONDS", 1, 8, false, cmd_service},
     {"expect-quit", "expect-quit yes|no", 1, 8, false, cmd_service},
     {"opened", "opened", 1, 8, false, cmd_service},
     {"shared", "shared", 1, 8, false, cmd_service},
