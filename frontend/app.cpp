@@ -21,6 +21,7 @@
 #include "frontend/ad_overlay.hpp"
 #include "frontend/audio_device.hpp"
 #include "frontend/clipboard_share.hpp"
+#include "frontend/notice_banner.hpp"
 #include "frontend/cli.hpp"
 #include "frontend/font.hpp"
 #include "frontend/frame_stats.hpp"
@@ -479,6 +480,7 @@ private:
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         ads_.draw(top);
         if (share) share->draw_notice(top, io.DisplaySize.x, io.DisplaySize.y, seconds);
+        notices_.draw(top, io.DisplaySize.x, io.DisplaySize.y, seconds);
         ImGui::Render();
         glBindFramebuffer(GL_FRAMEBUFFER, fb);
         glViewport(0, 0, pw_, ph_);
@@ -652,6 +654,7 @@ private:
     bool fullscreen_ = false;
     bool running_ = true;
     AdOverlay ads_;
+    NoticeBanner notices_;
     bool ad_pointer_ = false;               // the mouse went down on an ad
     std::vector<SDL_FingerID> ad_fingers_;  // fingers that went down on an ad
     int frames_done_ = 0;

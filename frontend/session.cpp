@@ -7,7 +7,7 @@
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/store/saving_in_play.hpp"
+#include "engine/services/saving_notice.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace frontend {
@@ -49,12 +49,14 @@ Session::Session(const LaunchOptions& options) : options_(options) {
     engine::install_ad_network(std::move(config));
     if (!screenshot || !options_.store.empty())
         s.analytics = std::make_unique<engine::JsonLinesAnalytics>(store_->path().parent_path() / "analytics.jsonl");
+    // Captures go to the player's pictures; a screenshot run keeps the recording one.
+    if (!screenshot) s.gallery = std::make_unique<engine::FolderGallery>(engine::pictures_folder());
 
     content_ = std::make_unique<engine::ContentLibrary>(options_.content);
     world_ = std::make_unique<engine::World>();
     world_->set_scene_source(content_.get());
     world_->set_store(store_.get());
-    engine::keep_playing_when_saving_fails(*store_);
+    engine::play_on_when_saving_fails(*store_);
     engine::attach_services(*world_);
     if (!config_error.empty()) world_->log().write(engine::LogLevel::Warning, "content: " + config_error, 0);
     std::uint64_t seed = options_.seed;

@@ -128,10 +128,17 @@ std::optional<ServiceCommandResult> run_service_command(const std::vector<std::s
     }
     if (cmd == "clock") {
         double s = 0;
-        if (t.size() != 3 || t[1] != "advance" || !number(t[2], s) || s < 0) return fail("usage: clock advance SECONDS");
+        // advance: time passes. shift: the player sets the wall clock forward
+        // or back (negative), and no time passes.
+        const bool shift = t.size() == 3 && t[1] == "shift";
+        if (t.size() != 3 || (t[1] != "advance" && !shift) || !number(t[2], s) || (!shift && s < 0))
+            return fail("usage: clock advance SECONDS | clock shift SECONDS");
         auto* clock = dynamic_cast<engine::SimulatedClock*>(&engine::clock());
         if (!clock) return fail("clock: this run uses the real clock");
-        clock->advance(s);
+        if (shift)
+            clock->shift(s);
+        else
+            clock->advance(s);
         return ServiceCommandResult{};
     }
     if (cmd == "expect-quit") {
@@ -148,6 +155,26 @@ std::optional<ServiceCommandResult> run_service_command(const std::vector<std::s
     if (cmd == "expect-opened") {
         if (t.size() != 2) return fail("usage: expect-opened URL");
         return expect_recorded(engine::browser().opened(), cursors.opened, unquoted(t[1]), "an opened address");
+    }
+    if (cmd == "expect-notice") {
+        // A notice names the store's file, which differs from run to run:
+        // the script gives the part of the text it cares about.
+        if (t.size() != 2) return fail("usage: expect-notice TEXT");
+        const auto& list = engine::notices().shown();
+        const std::string wanted = unquoted(t[1]);
+        for (std::size_t i = cursors.notices; i < list.size(); ++i)
+            if (list[i].find(wanted) != std::string::npos) {
+                cursors.notices = i + 1;
+                return ServiceCommandResult{{}, true};
+            }
+        std::string last = list.size() > cursors.notices ? "\"" + list.back() + "\"" : "nothing new";
+        return ServiceCommandResult{{}, false, "a notice with \"" + wanted + "\"", last};
+    }
+    if (cmd == "expect-notice-count") {
+        double n = 0;
+        if (t.size() != 2 || !number(t[1], n)) return fail("usage: expect-notice-count N");
+        const auto count = engine::notices().shown().size();
+        return ServiceCommandResult{{}, count == static_cast<std::size_t>(n), t[1] + " notices", std::to_string(count)};
     }
     if (cmd == "expect-shared") {
         if (t.size() != 2) return fail("usage: expect-shared TEXT");

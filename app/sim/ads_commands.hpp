@@ -24,6 +24,7 @@ struct ServiceCommandResult {
 struct ServiceCursors {
     std::size_t opened = 0;
     std::size_t shared = 0;
+    std::size_t notices = 0;
 };
 
 // Runs `tokens` (the command word first, strings still quoted) when it is a

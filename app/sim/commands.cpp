@@ -27,7 +27,7 @@ constexpr Command kCommands[] = {
     {"expect-same", "expect-same EXPR EXPR", 3, 3, false, cmd_expect_same},
     {"pref", "pref int|float|string KEY VALUE", 4, 4, false, cmd_pref},
     {"expect-pref", "expect-pref int|float|string KEY VALUE", 4, 4, false, cmd_expect_pref},
-    {"store", "store read-only", 2, 2, false, cmd_store},
+    {"store", "store read-only | store refuse-after N", 2, 3, false, cmd_store},
     {"expect-log", "expect-log TEXT", 1, kAny, true, cmd_expect_log},
     {"expect-log-count", "expect-log-count N TEXT", 1, kAny, true, cmd_expect_log_count},
     {"expect-event", "expect-event TEXT", 1, kAny, true, cmd_expect_event},
@@ -44,12 +44,14 @@ constexpr Command kCommands[] = {
     {"expect-banners", "expect-banners N", 1, 8, false, cmd_service},
     {"expect-showing", "expect-showing KIND|none", 1, 8, false, cmd_service},
     {"app", "app foreground|background", 1, 8, false, cmd_service},
-    {"clock", "clock advance SECONDS", 1, 8, false, cmd_service},
+    {"clock", "clock advance SECONDS | clock shift SECONDS", 1, 8, false, cmd_service},
     {"expect-quit", "expect-quit yes|no", 1, 8, false, cmd_service},
     {"opened", "opened", 1, 8, false, cmd_service},
     {"shared", "shared", 1, 8, false, cmd_service},
     {"expect-opened", "expect-opened TEXT", 1, 8, false, cmd_service},
     {"expect-shared", "expect-shared TEXT", 1, 8, false, cmd_service},
+    {"expect-notice", "expect-notice TEXT", 1, 8, false, cmd_service},
+    {"expect-notice-count", "expect-notice-count N", 1, 8, false, cmd_service},
 };
 
 }  // namespace

@@ -161,10 +161,21 @@ void cmd_pref(Console& con, const Line& line) {
     }
 }
 
-// The store as a full or read-only disk leaves it: every later write fails.
+// The store as a full or read-only disk leaves it: every later write fails,
+// at once or after the next N writes (a disk that fills in the middle of a
+// purchase's writes).
 void cmd_store(Console& con, const Line& line) {
-    if (line.words[1] != "read-only") Console::fail("usage: store read-only");
-    con.store().refuse_writes();
+    const auto& t = line.words;
+    constexpr const char* kUsage = "usage: store read-only | store refuse-after N";
+    if (t[1] == "read-only" && t.size() == 2) {
+        con.store().refuse_writes();
+        return;
+    }
+    Value v;
+    if (t[1] != "refuse-after" || t.size() != 3 || !con.parse_literal(t[2], v) || v.kind() != Value::Kind::Int ||
+        v.as_int() < 0)
+        Console::fail(kUsage);
+    con.store().refuse_writes_after(static_cast<int>(v.as_int()));
 }
 
 void cmd_device(Console& con, const Line& line) {

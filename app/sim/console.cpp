@@ -13,7 +13,7 @@
 #include "app/sim/compare.hpp"
 #include "engine/reflect/registry.hpp"
 #include "engine/services/services.hpp"
-#include "engine/store/saving_in_play.hpp"
+#include "engine/services/saving_notice.hpp"
 
 namespace sim {
 
@@ -97,7 +97,7 @@ Console::Console(Options options, std::ostream& out) : options_(std::move(option
     world_ = std::make_unique<engine::World>();
     world_->set_scene_source(content_.get());
     world_->set_store(store_.get());
-    engine::keep_playing_when_saving_fails(*store_);
+    engine::play_on_when_saving_fails(*store_);
     engine::attach_services(*world_);
     world_->random().reseed(options_.seed);
     if (options_.profile) set_profiling(true);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/services/services.hpp"
 
 namespace engine {
 
@@ -20,8 +21,10 @@ const char* to_string(ProgressionStatus s) {
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
 namespace {
+// The device's clock as it stands, set back or not: an event's time is what
+// the device said when it happened.
 std::string utc_now() {
-    std::time_t t = std::time(nullptr);
+    const auto t = static_cast<std::time_t>(clock().utc_now());
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];

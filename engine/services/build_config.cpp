@@ -96,6 +96,10 @@ BuildConfig parse_build_config(const std::string& text, const std::string& file_
     c.maker_listing = r.string(j, "maker_listing", "");
     c.privacy_policy = r.string(j, "privacy_policy", "");
     c.terms = r.string(j, "terms", "");
+    if (j.contains("product_name")) {
+        c.product_name = r.string(j, "product_name", "");
+        if (c.product_name.empty()) r.fail("product_name", "expected a name, not an empty text");
+    }
     if (j.contains("ad_network")) {
         const json& n = j["ad_network"];
         if (!n.is_object()) r.fail("ad_network", "expected an object");

@@ -50,6 +50,8 @@ struct BuildConfig {
     std::string maker_listing;
     std::string privacy_policy;
     std::string terms;
+    // The application's product name (the gallery's album is named after it).
+    std::string product_name = "mechcity";
     AdNetworkSettings ad_network;
 
     // The unit of that name, or empty.

@@ -11,6 +11,8 @@
 #include "engine/services/build_config.hpp"
 #include "engine/services/clock.hpp"
 #include "engine/services/device.hpp"
+#include "engine/services/gallery.hpp"
+#include "engine/services/notices.hpp"
 #include "engine/services/share.hpp"
 
 namespace engine {
@@ -23,7 +25,9 @@ struct Services {
     std::unique_ptr<Browser> browser = std::make_unique<RecordingBrowser>();
     std::unique_ptr<Share> share = std::make_unique<RecordingShare>();
     std::unique_ptr<Clock> clock = std::make_unique<SimulatedClock>();
+    std::unique_ptr<GallerySaver> gallery = std::make_unique<RecordingGallery>();
     AppQuit quit;
+    Notices notices;
     BuildConfig build;
     // Shared: ad objects and the frame loop's hand-over queue hold it weakly.
     std::shared_ptr<AdNetwork> ads = AdNetwork::create();
@@ -35,7 +39,9 @@ inline Device& device() { return *services().device; }
 inline Browser& browser() { return *services().browser; }
 inline Share& share() { return *services().share; }
 inline Clock& clock() { return *services().clock; }
+inline GallerySaver& gallery() { return *services().gallery; }
 inline AppQuit& app_quit() { return services().quit; }
+inline Notices& notices() { return services().notices; }
 inline const BuildConfig& build_config() { return services().build; }
 inline AdNetwork& ad_network() { return *services().ads; }
 // Puts the test implementations back (fresh state).

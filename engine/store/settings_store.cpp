@@ -461,8 +461,24 @@ struct SettingsStore::Impl {
 
     // Each statement runs in autocommit mode: one small transaction per write.
     // `what` builds the error's wording only when a write fails.
+    // Set by refuse_writes_after: how many more write statements are taken.
+    std::optional<int> writes_left;
+
+    void refuse() {
+        if (sqlite3_exec(db.get(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(file, "cannot be made read-only: " + std::string(sqlite3_errmsg(db.get())));
+    }
+
     template <class What>
     void run(sqlite3_stmt* s, const What& what) {
+        if (writes_left) {
+            if (*writes_left == 0) {
+                writes_left.reset();
+                refuse();
+            } else {
+                --*writes_left;
+            }
+        }
         if (identity) {
             struct stat st {};
             if (::stat(absolute_file.c_str(), &st) != 0 || std::pair(st.st_dev, st.st_ino) != *identity) {
@@ -485,27 +501,81 @@ struct SettingsStore::Impl {
     // Set by stop_saving_on_failure; `stopped` once a write failed under it.
     std::function<void(const StoreError&)> on_stop;
     bool stopped = false;
+    std::string stop_reason;
+
+    void stop(const StoreError& e) {
+        stopped = true;
+        stop_reason = e.what();
+        on_stop(e);
+    }
+
+    // Open while write_together runs: what its writes replaced, put back when
+    // it fails without stop_saving_on_failure, and the keys it wrote, which
+    // are acknowledged only once it has committed.
+    struct Batch {
+        std::vector<std::pair<std::string, std::optional<Value>>> undo;
+        std::vector<std::string> keys;
+        // A write that failed without stop_saving_on_failure: the game's
+        // steps may catch its throw and go on, but nothing more of the
+        // transaction may reach the file, and it ends by throwing this.
+        std::optional<StoreError> failure;
+    };
+    std::optional<Batch> batch;
+
+    void remember(std::string_view key) {
+        if (!batch) return;
+        const auto it = values.find(key);
+        batch->undo.emplace_back(std::string(key),
+                                 it == values.end() ? std::nullopt : std::optional<Value>(it->second));
+    }
+    void put_back() {
+        for (auto it = batch->undo.rbegin(); it != batch->undo.rend(); ++it) {
+            if (it->second)
+                values.insert_or_assign(it->first, *it->second);
+            else
+                values.erase(it->first);
+        }
+    }
+    std::string batch_keys() const {
+        std::string out;
+        for (const auto& k : batch->keys) out += (out.empty() ? "'" : ", '") + k + "'";
+        return out.empty() ? "nothing" : out;
+    }
+    void end_batch(const char* sql, const std::string& what) {
+        if (sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        const std::string msg = sqlite3_errmsg(db.get());
+        if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        fail(file, what + ": " + msg);
+    }
 
     // Runs one write statement unless saving has stopped. Returns whether it
     // reached the file; a failure under stop_saving_on_failure stops saving.
     template <class What>
     bool save(sqlite3_stmt* s, const What& what) {
-        if (stopped) {
+        if (stopped || (batch && batch->failure)) {
             sqlite3_clear_bindings(s);
             return false;
         }
         try {
             run(s, what);
             return true;
-        } catch (const StoreError& e) {
-            if (!on_stop) throw;
-            stopped = true;
-            on_stop(e);
+        } catch (const StoreError& failed) {
+            // In a transaction, the writes before it are dropped with it.
+            const StoreError e = batch && !batch->keys.empty()
+                                     ? StoreError(std::string(failed.what()) + ", so neither " + batch_keys() +
+                                                  ", written with it")
+                                     : failed;
+            if (!on_stop) {
+                if (batch) batch->failure = e;
+                throw e;
+            }
+            stop(e);
             return false;
         }
     }
 
     void keep(std::string_view key, Value value) {
+        remember(key);
         if (auto it = values.find(key); it != values.end()) {
             it->second = std::move(value);
         } else {
@@ -535,8 +605,11 @@ struct SettingsStore::Impl {
     }
 
     std::function<void(std::string_view)> observer;
-    void acknowledged(std::string_view key) const {
-        if (observer) observer(key);
+    void acknowledged(std::string_view key) {
+        if (batch)
+            batch->keys.emplace_back(key);
+        else if (observer)
+            observer(key);
     }
 
     const Value* find(std::string_view key) const {
@@ -674,9 +747,56 @@ void SettingsStore::stop_saving_on_failure(std::function<void(const StoreError&)
     impl_->on_stop = std::move(on_stop);
 }
 bool SettingsStore::saving() const { return !impl_->stopped; }
-void SettingsStore::refuse_writes() {
-    if (sqlite3_exec(impl_->db.get(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(impl_->file, "cannot be made read-only: " + std::string(sqlite3_errmsg(impl_->db.get())));
+const std::string& SettingsStore::stop_reason() const { return impl_->stop_reason; }
+void SettingsStore::refuse_writes() { impl_->refuse(); }
+void SettingsStore::refuse_writes_after(int writes) {
+    if (writes <= 0)
+        impl_->refuse();
+    else
+        impl_->writes_left = writes;
+}
+
+void SettingsStore::write_together(const std::function<void()>& writes) {
+    Impl& s = *impl_;
+    // Joined to the one already open; after saving stopped, memory is all
+    // there is to write to.
+    if (s.batch || s.stopped) {
+        writes();
+        return;
+    }
+    s.batch.emplace();
+    bool began = false;
+    try {
+        // Deferred: no other process shares the file (the lock file sees to
+        // that), and a refused write is then said by the write it refused.
+        s.end_batch("BEGIN", "cannot begin saving");
+        began = true;
+        writes();
+        if (s.batch->failure) throw StoreError(*s.batch->failure);
+        // A write that failed under stop_saving_on_failure rolled the
+        // transaction back already.
+        if (!s.stopped) s.end_batch("COMMIT", "cannot save " + s.batch_keys() + " together");
+    } catch (const StoreError& e) {
+        if (!sqlite3_get_autocommit(s.db.get())) sqlite3_exec(s.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!s.on_stop) {
+            s.put_back();
+            s.batch.reset();
+            throw;
+        }
+        s.batch.reset();
+        if (!s.stopped) s.stop(e);
+        // Refused before any of them ran: they still hold for this run.
+        if (!began) writes();
+        return;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(s.db.get())) sqlite3_exec(s.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        s.put_back();
+        s.batch.reset();
+        throw;
+    }
+    const std::vector<std::string> keys = s.stopped ? std::vector<std::string>{} : std::move(s.batch->keys);
+    s.batch.reset();
+    for (const auto& key : keys) s.acknowledged(key);
 }
 void SettingsStore::set_write_observer(std::function<void(std::string_view key)> observer) {
     impl_->observer = std::move(observer);
@@ -688,12 +808,15 @@ void SettingsStore::delete_key(std::string_view key) {
     sqlite3_stmt* s = impl_->remove.get();
     bind_view(s, 1, key);
     const bool saved = impl_->save(s, [&] { return "cannot delete '" + std::string(key) + "'"; });
+    impl_->remember(key);
     impl_->values.erase(it);
     if (saved) impl_->acknowledged(key);
 }
 
 void SettingsStore::delete_all() {
     const bool saved = impl_->save(impl_->remove_all.get(), [] { return std::string("cannot delete all settings"); });
+    if (impl_->batch)
+        for (const auto& [key, value] : impl_->values) impl_->batch->undo.emplace_back(key, value);
     impl_->values.clear();
     if (saved) impl_->acknowledged({});
 }

@@ -81,9 +81,24 @@ public:
     void stop_saving_on_failure(std::function<void(const StoreError&)> on_stop);
     // False once a write failed under stop_saving_on_failure.
     [[nodiscard]] bool saving() const;
+    // Why saving stopped (the failed write's text); empty while saving.
+    [[nodiscard]] const std::string& stop_reason() const;
     // Makes the database refuse every later write as a read-only file does;
     // for tests and the console, which show what the game does then.
     void refuse_writes();
+    // The same after the next `writes` write statements are taken: a disk
+    // that fills in the middle of a run of writes.
+    void refuse_writes_after(int writes);
+
+    // Runs `writes` (this store's set_* and delete_* calls) as one
+    // transaction, for facts that only make sense together (a price paid and
+    // the item it bought): the file takes all of them or none. When it
+    // cannot, every value is put back as it was and StoreError is thrown;
+    // under stop_saving_on_failure saving stops instead, the file keeps none
+    // of them and this run keeps all of them, as for a single write. The
+    // observer hears of the keys once they are committed. A call made inside
+    // another joins it.
+    void write_together(const std::function<void()>& writes);
 
     // Called after each acknowledged write or delete, with its key ("" after
     // delete_all): a write is durable by the time the observer hears of it.

@@ -50,6 +50,7 @@ void AppOpenAd1::loaded(const std::shared_ptr<engine::AppOpenAd>& new_ad, const 
     }
     ad = new_ad;
     loadTime = engine::clock().utc_now();
+    loaded_at_ = engine::clock().elapsed_now();
     if (!ShowAppOpen) {
         engine::log_info("App Open Shown");
         ShowAppOpen = true;
@@ -57,7 +58,9 @@ void AppOpenAd1::loaded(const std::shared_ptr<engine::AppOpenAd>& new_ad, const 
     }
 }
 
-bool AppOpenAd1::IsAdAvailable() const { return ad && engine::clock().utc_now() - loadTime < kFreshSeconds; }
+// Its age is elapsed time: a clock set back must not keep a stale ad fresh,
+// nor one set forward throw away a fresh one.
+bool AppOpenAd1::IsAdAvailable() const { return ad && engine::clock().elapsed_now() - loaded_at_ < kFreshSeconds; }
 
 void AppOpenAd1::ShowAdIfAvailable() {
     if (!IsAdAvailable() || isShowingAd) return;

@@ -47,6 +47,9 @@ private:
     void loaded(const std::shared_ptr<engine::AppOpenAd>& new_ad, const std::string& error);
     static bool ever_created_;
     std::uint64_t subscription_ = 0;
+    // The engine's elapsed clock at the held ad's load: what its freshness
+    // is measured from.
+    double loaded_at_ = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/city/coin_value.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/scene_steps.hpp"
+#include "game/state/trade.hpp"
 
 namespace game {
 
@@ -30,7 +31,9 @@ void RewardedVideoButton::pay(int index) {
     engine::SettingsStore* store = engine::world().store();
     if (!store) return;
     const int coins = store->get_int(keys::kCoins) + kVideoCoins;
-    steps::write_int(store, keys::kCoins, coins);
+    // A reward the store cannot save still pays for this run, and the
+    // player is told so.
+    if (!steps::trade(store, [&] { steps::write_int(store, keys::kCoins, coins); })) return;
     // The counter shows the new balance; without one only the text is skipped.
     if (auto* counter = coinValue::_instance.get())
         if (auto* text = counter->get_component<engine::Text>()) text->text = std::to_string(coins);

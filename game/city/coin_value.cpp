@@ -28,6 +28,11 @@ void coinValue::on_enable() {
     set_text(DiamondText, std::to_string(read_int(*this, keys::kGems)));
 }
 
+void coinValue::refresh() {
+    show(read_int(*this, keys::kCoins));
+    set_text(DiamondText, std::to_string(read_int(*this, keys::kGems)));
+}
+
 void coinValue::on_disable() {
     // Hiding the counter ends its counts; their tick must not play on.
     stop(_tick);

@@ -40,6 +40,9 @@ public:
     // What a prop pays: the counting add, or, while the counter is hidden
     // (a sequence cannot run there), the same saved total shown at once.
     void pay(int coin);
+    // Shows the saved coins and gems at once (a shop's sale is saved whole,
+    // then shown).
+    void refresh();
 
     static void reflect(engine::TypeBuilder<coinValue>& t);
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/registry.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/scene_steps.hpp"
+#include "game/state/trade.hpp"
 
 namespace game {
 
@@ -24,12 +25,13 @@ void LockingPanel::purchase(int) {
         set_active(NotEnoughCoinsPanel, true);
         return;
     }
-    // Unlocked first: a save that fails leaves the coins where they were.
-    if (!write_int(*this, key, kUnlocked)) return;
-    write_int(*this, keys::kCoins, coins - productPrice);
-    set_active(LockIcon, false);
-    if (Oneway) record_achievement(*this, 17, 8);
-    if (TimeAttack) record_achievement(*this, 18, 9);
+    const bool bought = trade(*this, [&] {
+        write_int(*this, key, kUnlocked);
+        write_int(*this, keys::kCoins, coins - productPrice);
+        if (Oneway) record_achievement(*this, 17, 8);
+        if (TimeAttack) record_achievement(*this, 18, 9);
+    });
+    if (bought) set_active(LockIcon, false);
 }
 
 void LockingPanel::reflect(engine::TypeBuilder<LockingPanel>& t) {

@@ -7,6 +7,7 @@
 #include "game/menus/loading_scene.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/scene_steps.hpp"
+#include "game/state/trade.hpp"
 
 namespace game {
 
@@ -74,13 +75,15 @@ void ModeSelection::BuyMode() {
         set_active(NotEnoughDiamonds, true);
         return;
     }
-    // Bought first: a save that fails leaves the gems where they were.
-    if (!write_int(*this, keys::kTimeLimitModeBought, 1)) return;
-    write_int(*this, keys::kGems, gems - kModePrice);
+    const bool bought = trade(*this, [&] {
+        write_int(*this, keys::kTimeLimitModeBought, 1);
+        write_int(*this, keys::kGems, gems - kModePrice);
+        record_achievement(*this, 11, 18);
+    });
+    if (!bought) return;
     // The menu's balance shows what is left.
-    if (auto* counter = coinValue::_instance.get()) set_text(counter->DiamondText, std::to_string(gems - kModePrice));
+    if (auto* counter = coinValue::_instance.get()) counter->refresh();
     open_timer_mode();
-    record_achievement(*this, 11, 18);
 }
 
 void ModeSelection::ShowAds() {

@@ -10,6 +10,7 @@
 #include "game/menus/shop_item.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/scene_steps.hpp"
+#include "game/state/trade.hpp"
 
 namespace game {
 
@@ -19,7 +20,7 @@ engine::Ref<popupScript> popupScript::PopoUpinstance;
 
 void popupScript::awake() { PopoUpinstance = this; }
 
-bool popupScript::record_owned() { return write_int(*this, _parent->name(), shop::kOwned); }
+void popupScript::record_owned() { write_int(*this, _parent->name(), shop::kOwned); }
 
 void popupScript::_yes() {
     play(_click);
@@ -41,19 +42,19 @@ void popupScript::sell_robot() {
         set_active(_noCash, true);
         return;
     }
-    // Owned first: a save that fails leaves the coins where they were.
-    if (!record_owned()) return;
-    if (auto* counter = _coinVal.get())
-        counter->_getCoin(requiredCash);
-    else
+    const bool sold = trade(*this, [&] {
+        record_owned();
         write_int(*this, keys::kCoins, coins - requiredCash);
+        if (isChallengeCarOne)
+            record_achievement(*this, 3, 14);
+        else if (isChallengeCarTwo)
+            record_achievement(*this, 6, 15);
+    });
+    if (!sold) return;
+    if (auto* counter = _coinVal.get()) counter->refresh();
     set_active(_purchase, false);
     set_active(congrats, true);
     if (auto* entry = _parent->get_component<selectionValues>()) entry->show_ownership(true);
-    if (isChallengeCarOne)
-        record_achievement(*this, 3, 14);
-    else if (isChallengeCarTwo)
-        record_achievement(*this, 6, 15);
 }
 
 void popupScript::sell_gun() {
@@ -62,14 +63,17 @@ void popupScript::sell_gun() {
         set_active(_noCash, true);
         return;
     }
-    if (!record_owned()) return;
-    write_int(*this, keys::kGems, gems - requiredCash);
-    if (auto* counter = _coinVal.get()) set_text(counter->DiamondText, std::to_string(gems - requiredCash));
+    const bool sold = trade(*this, [&] {
+        record_owned();
+        write_int(*this, keys::kGems, gems - requiredCash);
+        if (isChallengeGunOne) record_achievement(*this, 7, 16);
+        if (isChallengeGunTwo) record_achievement(*this, 10, 17);
+    });
+    if (!sold) return;
+    if (auto* counter = _coinVal.get()) counter->refresh();
     // The gun's own entry shows the sale; the dialog has nothing more to say.
     close();
     if (auto* entry = _parent->get_component<gunValues>()) entry->show_ownership(true);
-    if (isChallengeGunOne) record_achievement(*this, 7, 16);
-    if (isChallengeGunTwo) record_achievement(*this, 10, 17);
 }
 
 void popupScript::close() {

@@ -42,7 +42,7 @@ private:
     void sell_gun();
     // Saves the entry as owned; false (and nothing to charge) when it
     // could not be saved.
-    bool record_owned();
+    void record_owned();
     // Hides the dialog with its three panels.
     void close();
 };

@@ -5,6 +5,7 @@
 #include "game/screens/coins_manager.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/scene_steps.hpp"
+#include "game/state/trade.hpp"
 
 namespace game {
 
@@ -34,14 +35,17 @@ void challenges::on_enable() {
 
 void challenges::addCOins(int v) {
     if (auto* a = get_component<engine::AudioSource>()) play_once(engine::Ref<engine::AudioSource>(a), claimSound);
-    // One claim marks every achieved, unclaimed achievement as claimed.
+    // One claim marks every achieved, unclaimed achievement as claimed, and
+    // its coins are saved with the marks: never paid twice, never lost.
     const int count = static_cast<int>(ticks.size());
-    for (int n = 0; n < count; ++n) {
-        const std::string key = keys::achievement(n);
-        if (read_int(*this, key) == 1) write_int(*this, key, 2);
-    }
-    show_at(tick, v, true);
-    if (auto* coins = CoinsManager::Instance.get()) coins->updateCoins(claimCoins);
+    const bool claimed = trade(*this, [&] {
+        for (int n = 0; n < count; ++n) {
+            const std::string key = keys::achievement(n);
+            if (read_int(*this, key) == 1) write_int(*this, key, 2);
+        }
+        if (auto* coins = CoinsManager::Instance.get()) coins->updateCoins(claimCoins);
+    });
+    if (claimed) show_at(tick, v, true);
 }
 
 void challenges::reflect(engine::TypeBuilder<challenges>& t) {

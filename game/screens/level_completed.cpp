@@ -10,6 +10,7 @@
 #include "game/screens/game_play_popup_controller.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/scene_steps.hpp"
+#include "game/state/trade.hpp"
 
 namespace game {
 
@@ -39,8 +40,11 @@ void LevelCompleted::on_enable() {
     const int gems = d ? reward(d->LevelDiamonds, "LevelDiamonds", id) : 0;
     start_sequence(AddTotalCoins(coins, Aud, CointerSound, LevelReward), "AddTotalCoins");
     set_text(DiamondReward, std::to_string(gems));
-    write_int(*this, keys::kGems, read_int(*this, keys::kGems) + gems);
-    write_int(*this, keys::kCoins, read_int(*this, keys::kCoins) + coins);
+    // Coins and gems are one reward: saved together or not at all.
+    trade(*this, [&] {
+        write_int(*this, keys::kGems, read_int(*this, keys::kGems) + gems);
+        write_int(*this, keys::kCoins, read_int(*this, keys::kCoins) + coins);
+    });
     set_text(UITextDiamond, std::to_string(read_int(*this, keys::kGems)));
     if (auto* popups = world().find_object_of_type<gamePlayPopupController>(true))
         popups->record_completion();

@@ -2,7 +2,7 @@
 // one of the scenes that use ads and drives it with random faults of the
 // simulated ad network and the device (no fill, errors, long latencies,
 // closes and finishes at random moments, the app going to the background
-// mid-ad, clock jumps, memory changes) between the player's own ad buttons,
+// mid-ad, time jumps and the clock set back or forward, memory changes) between the player's own ad buttons,
 // checking after every step what must always hold:
 //
 //   - the game never waits for an ad: frames keep coming, game time runs on
@@ -234,8 +234,12 @@ private:
         } else if (roll < 15) {
             run(pick(2) ? "app background" : "app foreground");
         } else if (roll < 16) {
-            static const std::vector<std::string> jumps = {"1", "600", "14399", "14401", "86400"};
-            run("clock advance " + pick_of(jumps));
+            // Time passing, and the player setting the device's clock back
+            // or forward (no time passes then).
+            static const std::vector<std::string> jumps = {"advance 1",     "advance 600",  "advance 14399",
+                                                           "advance 14401", "advance 86400", "shift -86400",
+                                                           "shift -14401",  "shift 172800"};
+            run("clock " + pick_of(jumps));
         } else if (roll < 17) {
             static const std::vector<std::string> memory = {"512", "1024", "1025", "4096"};
             run("device memory " + pick_of(memory));

@@ -50,7 +50,9 @@ TEST(ServiceCommands, AWrongAdsCommandIsAScriptError) {
         {"ads close", "ads close: no full-screen ad is showing"},
         {"ads", "usage: ads fill KIND RATE"},
         {"expect-ad-requests banner", "usage: expect-ad-requests KIND N"},
-        {"clock advance -1", "usage: clock advance SECONDS"},
+        {"clock advance -1", "usage: clock advance SECONDS | clock shift SECONDS"},
+        {"clock shift", "usage: clock advance SECONDS | clock shift SECONDS"},
+        {"clock back 5", "usage: clock advance SECONDS | clock shift SECONDS"},
     };
     for (const auto& c : cases) {
         ConsoleRun r;

@@ -46,6 +46,25 @@ TEST(JsonLinesAnalytics, AnUnwritableFileIsReportedOnceAndPlayGoesOn) {
     fs::remove(blocker);
 }
 
+TEST(JsonLinesAnalytics, StampsEachEventWithTheDevicesClockSetBackOrNot) {
+    reset_services();
+    auto& clock = dynamic_cast<SimulatedClock&>(engine::clock());
+    fs::path dir = fs::temp_directory_path() / "mechcity-analytics-clock-test";
+    fs::remove_all(dir);
+    JsonLinesAnalytics a(dir / "analytics.jsonl");
+    a.progression_event(ProgressionStatus::Start, "first");
+    clock.shift(-86400);  // a day back: the next event is stamped earlier
+    a.progression_event(ProgressionStatus::Start, "second");
+    clock.shift(-clock.now - 1);  // before 1970
+    a.progression_event(ProgressionStatus::Start, "third");
+    std::ifstream in(dir / "analytics.jsonl");
+    std::vector<std::string> times;
+    for (std::string line; std::getline(in, line);) times.push_back(nlohmann::json::parse(line)["time"]);
+    EXPECT_EQ(times, (std::vector<std::string>{"2027-01-01T00:00:00Z", "2026-12-31T00:00:00Z", "1969-12-31T23:59:59Z"}));
+    fs::remove_all(dir);
+    reset_services();
+}
+
 TEST(DesktopDevice, ReadsTheMachineUnlessOverridden) {
     DesktopDevice d;
     EXPECT_GT(d.memory_mb(), 64);

@@ -729,6 +729,146 @@ TEST(SettingsStoreStopsSaving, WithoutItAFailedWriteStillThrowsAndTheStoreRecove
 }
 
 // ---------------------------------------------------------------------------
+// Writes that belong together (a price and what it bought): all or none.
+
+// A sale as the shops make it: an item owned, its price taken, one key
+// deleted; the steps that make it catch a failed write's throw and go on.
+void sale(SettingsStore& s) {
+    auto step = [](auto&& write) {
+        try {
+            write();
+        } catch (const StoreError&) {
+        }
+    };
+    step([&] { s.set_int("robot_2", 2); });
+    step([&] { s.set_int("coins", 1); });
+    step([&] { s.delete_key("offer"); });
+}
+
+struct TogetherFault {
+    const char* name;
+    std::function<std::shared_ptr<void>(SettingsStore&, const fs::path& file)> make_fault;
+    // Words the failure's text must hold (the key it met, the keys lost with it).
+    std::vector<std::string> says;
+};
+
+void PrintTo(const TogetherFault& c, std::ostream* os) { *os << c.name; }
+
+class SettingsStoreWriteTogether : public ::testing::TestWithParam<TogetherFault> {
+protected:
+    void SetUp() override {
+        store = SettingsStore::open(file);
+        store->set_int("coins", 601);
+        store->set_int("robot_2", 1);
+        store->set_string("offer", "frost");
+        saved = snapshot(*store);
+    }
+    TempDir dir;
+    fs::path file = dir / "data/settings.db";
+    std::unique_ptr<SettingsStore> store;
+    Snapshot saved;
+
+    void expect_file_as_saved() {
+        store.reset();
+        store = SettingsStore::open(file);
+        EXPECT_EQ(snapshot(*store), saved);
+    }
+    void expect_says(const std::string& text) {
+        for (const auto& word : GetParam().says) EXPECT_NE(text.find(word), std::string::npos) << text;
+    }
+};
+
+TEST_P(SettingsStoreWriteTogether, WithoutStopSavingThrowsAndPutsEveryValueBack) {
+    {
+        const auto fault = GetParam().make_fault(*store, file);
+        try {
+            store->write_together([&] { sale(*store); });
+            ADD_FAILURE() << "no StoreError";
+        } catch (const StoreError& e) {
+            expect_says(e.what());
+        }
+        EXPECT_EQ(snapshot(*store), saved);
+    }
+    expect_file_as_saved();
+}
+
+TEST_P(SettingsStoreWriteTogether, UnderStopSavingTheRunKeepsAllAndTheFileNone) {
+    std::vector<std::string> reports;
+    store->stop_saving_on_failure([&](const StoreError& e) { reports.emplace_back(e.what()); });
+    std::vector<std::string> acknowledged;
+    store->set_write_observer([&](std::string_view key) { acknowledged.emplace_back(key); });
+    {
+        const auto fault = GetParam().make_fault(*store, file);
+        EXPECT_NO_THROW(store->write_together([&] { sale(*store); }));
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    expect_says(reports[0]);
+    EXPECT_EQ(store->stop_reason(), reports[0]);
+    EXPECT_EQ(store->get_int("robot_2"), 2);
+    EXPECT_EQ(store->get_int("coins"), 1);
+    EXPECT_FALSE(store->has_key("offer"));
+    EXPECT_TRUE(acknowledged.empty()) << "a write kept only in memory was reported durable";
+    expect_file_as_saved();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsStoreWriteTogether,
+    ::testing::Values(
+        // The first write is taken, the second refused: the first must not
+        // reach the file on its own.
+        TogetherFault{"RefusedAfterTheFirst",
+                      [](SettingsStore& s, const fs::path&) -> std::shared_ptr<void> {
+                          s.refuse_writes_after(1);
+                          return nullptr;
+                      },
+                      {"'coins'", "'robot_2'"}},
+        TogetherFault{"RefusedFromTheStart", read_only, {"'robot_2'"}},
+        // Every write fits in memory; the journal cannot grow at the commit.
+        TogetherFault{"DiskFullAtCommit",
+                      [](SettingsStore&, const fs::path& file) -> std::shared_ptr<void> {
+                          fs::path wal = file;
+                          wal += "-wal";
+                          return std::make_shared<FileSizeCap>(fs::file_size(wal));
+                      },
+                      {"'robot_2', 'coins', 'offer' together"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStoreWriteTogether, CommitsAllAtOnceAndJoinsAnOuterOne) {
+    TempDir dir;
+    const fs::path file = dir / "settings.db";
+    auto store = SettingsStore::open(file);
+    std::vector<std::string> acknowledged;
+    store->set_write_observer([&](std::string_view key) { acknowledged.emplace_back(key); });
+    store->write_together([&] {
+        store->set_int("gems", 0);
+        store->write_together([&] { store->set_int("mode_1", 1); });
+        // Nothing is durable, so nothing is acknowledged, before the end.
+        EXPECT_TRUE(acknowledged.empty());
+        EXPECT_EQ(store->get_int("mode_1"), 1);
+    });
+    EXPECT_EQ(acknowledged, (std::vector<std::string>{"gems", "mode_1"}));
+    store.reset();
+    store = SettingsStore::open(file);
+    EXPECT_EQ(store->get_int("mode_1"), 1);
+    EXPECT_TRUE(store->has_key("gems"));
+}
+
+TEST(SettingsStoreWriteTogether, AnExceptionOfItsOwnPutsEveryValueBack) {
+    auto store = SettingsStore::open_in_memory();
+    store->set_int("coins", 5);
+    EXPECT_THROW(store->write_together([&] {
+        store->set_int("coins", 0);
+        store->set_int("robot_2", 2);
+        throw std::logic_error("the shop changed its mind");
+    }),
+                 std::logic_error);
+    EXPECT_EQ(store->get_int("coins"), 5);
+    EXPECT_FALSE(store->has_key("robot_2"));
+    store->set_int("later", 1);  // the transaction is closed
+    EXPECT_EQ(store->get_int("later"), 1);
+}
+
+// ---------------------------------------------------------------------------
 // Where the player's database lives.
 
 class EnvGuard {
