@@ -207,6 +207,18 @@ bool Console::eval_root(const std::string& expr, std::size_t& pos, Place& out, s
         err = "scene has no \"" + what + "\" (name, index)";
         return false;
     }
+    if (root == "count" && pos < expr.size() && expr[pos] == '.') {
+        // What `expect-count` counts, as a number a wait or a range check can use.
+        ++pos;
+        std::string what = read_ident(expr, pos);
+        const engine::TypeInfo* counted = engine::registry().find(what);
+        if (!counted) {
+            err = "unknown behaviour \"" + what + "\" in " + expr;
+            return false;
+        }
+        out.value = Value(static_cast<std::int64_t>(world_->find_objects_of_type(*counted, false).size()));
+        return true;
+    }
     const engine::TypeInfo* type = engine::registry().find(root);
     if (!type) {
         err = "unknown behaviour \"" + root + "\"";

@@ -1,6 +1,7 @@
 #include "engine/core/frame_profile.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 
@@ -10,6 +11,7 @@ void FrameProfile::set_enabled(bool on) {
     if (on && !enabled_) {
         sections_.clear();
         slowest_.clear();
+        frame_ns_.clear();
         current_ = {};
         frames_ = total_ns_ = 0;
         in_frame_ = false;
@@ -51,6 +53,7 @@ void FrameProfile::end_frame() {
     }
     ++frames_;
     total_ns_ += current_.total_ns;
+    frame_ns_.push_back(current_.total_ns);
     last_ = current_;
     // Few kept, so an insertion into a sorted list is cheapest.
     if (slowest_.size() < kSlowestKept || current_.total_ns > slowest_.back().total_ns) {
@@ -59,6 +62,16 @@ void FrameProfile::end_frame() {
         slowest_.insert(at, current_);
         if (slowest_.size() > kSlowestKept) slowest_.pop_back();
     }
+}
+
+std::int64_t FrameProfile::percentile_ns(double q) const {
+    if (frame_ns_.empty()) return 0;
+    // Nearest rank: the smallest time with at least q of the frames at or below it.
+    std::vector<std::int64_t> sorted = frame_ns_;
+    const double rank = std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(sorted.size()));
+    const std::size_t k = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
+    return sorted[k];
 }
 
 namespace {
@@ -112,6 +125,9 @@ std::string FrameProfile::report() const {
         }
         out += shown ? ")\n" : "\n";
     }
+    std::snprintf(line, sizeof(line), "frame times: median %s ms, p99 %s ms\n", ms(percentile_ns(0.5)).c_str(),
+                  ms(percentile_ns(0.99)).c_str());
+    out += line;
     return out;
 }
 

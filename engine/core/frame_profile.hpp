@@ -54,11 +54,15 @@ public:
     [[nodiscard]] std::int64_t total_ns() const { return total_ns_; }
     // Slowest first.
     [[nodiscard]] const std::vector<Frame>& slowest() const { return slowest_; }
+    // The whole-frame time below which a share q (0..1) of the measured
+    // frames lie (0.5: the median, 0.99: the p99); 0 before the first ends.
+    [[nodiscard]] std::int64_t percentile_ns(double q) const;
     // The frame measured last (empty before the first ends).
     [[nodiscard]] const Frame& last() const { return last_; }
 
     // A table of the sections by mean time per frame, then the slowest
-    // frames with the sections that took most of each.
+    // frames with the sections that took most of each, then the median and
+    // p99 frame.
     [[nodiscard]] std::string report() const;
 
 private:
@@ -71,6 +75,9 @@ private:
     std::int64_t frames_ = 0;
     std::int64_t total_ns_ = 0;
     std::vector<Frame> slowest_;
+    // Every measured frame's total, for the median and p99 (8 bytes a
+    // frame: under 2 MB for an hour at 60 Hz).
+    std::vector<std::int64_t> frame_ns_;
     Frame last_;
 };
 

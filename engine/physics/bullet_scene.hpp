@@ -180,6 +180,8 @@ struct Physics::Impl {
     void write_back();
     void collect_pairs();
     [[nodiscard]] int collider_of(const btCollisionObject* o, int child_index) const;
+    // The slot of a body registered here, else -1.
+    [[nodiscard]] int slot_of(const RigidBody& r) const;
     [[nodiscard]] Vec3 point_velocity(const btCollisionObject* o, Vec3 point) const;
     void queue(PairEvent kind, const ContactPair& p);
     void end_pairs_of(int slot);

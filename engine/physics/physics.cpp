@@ -450,6 +450,12 @@ void Physics::Impl::unhome(int slot) {
     e.homed = false;
 }
 
+int Physics::Impl::slot_of(const RigidBody& r) const {
+    const int s = r.slot_;
+    return s >= 0 && static_cast<std::size_t>(s) < bodies.size() && bodies[static_cast<std::size_t>(s)].body == &r ? s
+                                                                                                                : -1;
+}
+
 void Physics::Impl::sync_collider(int slot) {
     ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
     Collider& c = *e.collider;

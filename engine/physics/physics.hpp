@@ -54,12 +54,15 @@ public:
 
     // The nearest collider along the ray from `origin` in `direction` (need
     // not be normalised) within `max_distance`, on a layer in `layer_mask`.
+    // Colliders of the body `ignore` are passed through, never tested (a
+    // car's wheel rays start inside its own body).
     bool ray_cast(Vec3 origin, Vec3 direction, RayHit& hit, float max_distance = kInfinity,
-                  std::uint32_t layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+                  std::uint32_t layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore,
+                  const RigidBody* ignore = nullptr);
     // Every collider along the ray, nearest first, each once.
     std::vector<RayHit> ray_cast_all(Vec3 origin, Vec3 direction, float max_distance = kInfinity,
                                      std::uint32_t layer_mask = kDefaultRaycastLayers,
-                                     QueryTriggers triggers = QueryTriggers::Ignore);
+                                     QueryTriggers triggers = QueryTriggers::Ignore, const RigidBody* ignore = nullptr);
     // Every collider touching the sphere, each once, in the order they were enabled.
     std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, std::uint32_t layer_mask = kAllLayers,
                                           QueryTriggers triggers = QueryTriggers::Ignore);
@@ -102,10 +105,11 @@ private:
 namespace physics {
 // The same queries on a world's physics.
 bool ray_cast(World& world, Vec3 origin, Vec3 direction, RayHit& hit, float max_distance = kInfinity,
-              std::uint32_t layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+              std::uint32_t layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore,
+              const RigidBody* ignore = nullptr);
 std::vector<RayHit> ray_cast_all(World& world, Vec3 origin, Vec3 direction, float max_distance = kInfinity,
                                  std::uint32_t layer_mask = kDefaultRaycastLayers,
-                                 QueryTriggers triggers = QueryTriggers::Ignore);
+                                 QueryTriggers triggers = QueryTriggers::Ignore, const RigidBody* ignore = nullptr);
 std::vector<Collider*> overlap_sphere(World& world, Vec3 centre, float radius, std::uint32_t layer_mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
 void sync_transforms(World& world);

@@ -50,20 +50,31 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool all = false;
     std::vector<RayHit> hits;
     const Physics::Impl* impl;
+    // The body passed through: its slot, and its own collision object.
+    int ignore_body = -1;
+    const btCollisionObject* ignore_object = nullptr;
 
-    RayCallback(const Physics::Impl& i, QueryFilter f, btVector3 a, btVector3 b, bool every)
-        : filter(f), from(a), to(b), all(every), impl(&i) {}
+    RayCallback(const Physics::Impl& i, QueryFilter f, btVector3 a, btVector3 b, bool every, const RigidBody* ignore)
+        : filter(f), from(a), to(b), all(every), impl(&i) {
+        const int slot = ignore ? i.slot_of(*ignore) : -1;
+        if (slot >= 0) {
+            ignore_body = slot;
+            ignore_object = i.bodies[static_cast<std::size_t>(slot)].rb.get();
+        }
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // Cheap early out for whole trigger objects; children are checked per hit.
         if (!filter.triggers && !o->hasContactResponse() && o->getUserIndex2() == kColliderObject) return false;
+        // The ignored body's own shape is never tested against the ray.
+        if (o == ignore_object) return false;
         return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const ColliderEntry* e = filter.accept(r.m_collisionObject, child_of(r));
-        if (!e) return m_closestHitFraction;
+        if (!e || (ignore_body >= 0 && e->body == ignore_body)) return m_closestHitFraction;
         if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         btVector3 normal = normal_in_world ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -111,12 +122,12 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool Physics::ray_cast(Vec3 origin, Vec3 direction, RayHit& hit, float max_distance, std::uint32_t layer_mask,
-                       QueryTriggers triggers) {
+                       QueryTriggers triggers, const RigidBody* ignore) {
     const Vec3 dir = direction.normalized();
     if (dir == Vec3{} || !(max_distance > 0)) return false;
     const float len = std::min(max_distance, kLongestRay);
     const btVector3 from = to_bt(origin), to = to_bt(origin + dir * len);
-    RayCallback cb(*impl_, {impl_.get(), layer_mask, triggers == QueryTriggers::Collide}, from, to, false);
+    RayCallback cb(*impl_, {impl_.get(), layer_mask, triggers == QueryTriggers::Collide}, from, to, false, ignore);
     impl_->dynamics.rayTest(from, to, cb);
     if (cb.hits.empty()) return false;
     hit = cb.hits.front();
@@ -124,12 +135,12 @@ bool Physics::ray_cast(Vec3 origin, Vec3 direction, RayHit& hit, float max_dista
 }
 
 std::vector<RayHit> Physics::ray_cast_all(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
-                                          QueryTriggers triggers) {
+                                          QueryTriggers triggers, const RigidBody* ignore) {
     const Vec3 dir = direction.normalized();
     if (dir == Vec3{} || !(max_distance > 0)) return {};
     const float len = std::min(max_distance, kLongestRay);
     const btVector3 from = to_bt(origin), to = to_bt(origin + dir * len);
-    RayCallback cb(*impl_, {impl_.get(), layer_mask, triggers == QueryTriggers::Collide}, from, to, true);
+    RayCallback cb(*impl_, {impl_.get(), layer_mask, triggers == QueryTriggers::Collide}, from, to, true, ignore);
     impl_->dynamics.rayTest(from, to, cb);
     auto& hits = cb.hits;
     std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
@@ -165,13 +176,13 @@ std::vector<Collider*> Physics::overlap_sphere(Vec3 centre, float radius, std::u
 namespace physics {
 
 bool ray_cast(World& world, Vec3 origin, Vec3 direction, RayHit& hit, float max_distance, std::uint32_t layer_mask,
-              QueryTriggers triggers) {
-    return world.system<Physics>().ray_cast(origin, direction, hit, max_distance, layer_mask, triggers);
+              QueryTriggers triggers, const RigidBody* ignore) {
+    return world.system<Physics>().ray_cast(origin, direction, hit, max_distance, layer_mask, triggers, ignore);
 }
 
 std::vector<RayHit> ray_cast_all(World& world, Vec3 origin, Vec3 direction, float max_distance,
-                                 std::uint32_t layer_mask, QueryTriggers triggers) {
-    return world.system<Physics>().ray_cast_all(origin, direction, max_distance, layer_mask, triggers);
+                                 std::uint32_t layer_mask, QueryTriggers triggers, const RigidBody* ignore) {
+    return world.system<Physics>().ray_cast_all(origin, direction, max_distance, layer_mask, triggers, ignore);
 }
 
 std::vector<Collider*> overlap_sphere(World& world, Vec3 centre, float radius, std::uint32_t layer_mask,

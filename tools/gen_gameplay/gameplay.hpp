@@ -2,6 +2,7 @@
 // The pieces of the "_gamePlay" scene. Each builder adds its objects to the
 // scene and hands back the ones the director (and the other pieces) refer to.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -272,10 +273,35 @@ void wire_director(Node& controller, const Wiring& w);
 // the buildings' hit counts, the coin counter, and the health of the cars.
 void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud,
                  const Texts& labels);
+// One prop of the city's kinds, named `name` (also its hit count's settings
+// key, so names must be unique over the city), standing at `pos` facing
+// `heading`. `paint` picks the container's or car's colour (crates are wood).
+// Vehicles need `fx`'s explosion.
+enum class PropKind { Crate, Container, Sedan, Van };
+Node& city_prop(Node& group, Assets& assets, const Effects& fx, PropKind kind, const std::string& name, V3 pos,
+                double heading, int paint);
+// A car's or van's body (lower body, cabin, wheels; origin on the road) on
+// `n`, painted `paint`; returns its size (width, height, length).
+V3 vehicle_body(Node& n, bool van, const std::string& paint, Assets& assets);
+// How a car breaks, as every car of the city does: a rocket shatters it, the
+// gun's hits leave a wreck, scoring a kill.
+void vehicle_breaks(Node& n, Assets& assets, const Effects& fx, bool van);
+// The walking civilian the pedestrian paths' crowd spawners make.
+std::string civilian_template(Assets& assets);
 // The harbour canal along the north edge, where robots drown and cars sink, and the hazards.
 void build_water(Assets& assets, const City& city);
 
+// A variant of the gameplay scene: the same scene under another name with
+// more put in (the busiest-play benchmark's city). `tune` changes the level
+// tables before any piece reads them; `add` puts its objects in once every
+// piece is built, before the meshes are shared and the file is written.
+struct Variant {
+    std::string scene = "_gamePlay";
+    std::function<void(LevelTables&)> tune;
+    std::function<void(Assets&, const Effects&, const City&)> add;
+};
+
 // The whole run: the scene and its assets, from the data files in `data`.
-void generate(Output& out, const std::filesystem::path& data);
+void generate(Output& out, const std::filesystem::path& data, const Variant& variant = {});
 
 }  // namespace gen

@@ -6,8 +6,9 @@
 
 namespace gen {
 
-void generate(Output& out, const std::filesystem::path& data) {
-    const LevelTables tables = level_tables(data);
+void generate(Output& out, const std::filesystem::path& data, const Variant& variant) {
+    LevelTables tables = level_tables(data);
+    if (variant.tune) variant.tune(tables);
     const EnemyTables kinds = enemy_tables(data);
     const Texts labels = Texts::read(data / "hud.json");
     Assets assets(out);
@@ -57,6 +58,8 @@ void generate(Output& out, const std::filesystem::path& data) {
                                       {"targets", forms},
                                       {"map_size", vec(V2{160, 160})}});
 
+    if (variant.add) variant.add(assets, fx, city);
+
     wire_director(controller, Wiring{tables, city, player, cameras, spawners, audio, cut_scenes, hud, controls,
                                      ride_ins, flying, city.sky});
 
@@ -87,7 +90,7 @@ void generate(Output& out, const std::filesystem::path& data) {
         order.push_back(rest);
     scene.set_order(std::move(order));
     labels.expect_all_used();
-    out.json_file("scenes/_gamePlay.json", scene.to_json());
+    out.json_file("scenes/" + variant.scene + ".json", scene.to_json());
 }
 
 }  // namespace gen

@@ -213,40 +213,9 @@ std::vector<Crate> crates() {
 }
 
 void crate_props(Node& group, Assets& assets) {
-    const std::string broken = assets.material("CrateBroken", {0.2, 0.17, 0.14, 1});
-    const std::string wood = assets.material("CrateWood", {0.6, 0.42, 0.22, 1});
-    const C4 paints[] = {{0.75, 0.2, 0.15, 1}, {0.15, 0.4, 0.7, 1}, {0.2, 0.55, 0.3, 1}, {0.85, 0.6, 0.15, 1}};
-    for (const auto& c : crates()) {
-        const V3 size = c.container ? V3{2.5, 2.6, 6} : V3{1.4, 1.4, 1.4};
-        const V3 centre{0, size[1] / 2, 0};
-        Node& n = group.child(c.name).at(c.pos).rot({0, c.heading, 0});
-        MeshParts p;
-        p.add("box", centre, size, 0);
-        if (c.container) {  // ribs down the long sides
-            for (double z : {-2.0, 0.0, 2.0})
-                p.add("box", {0, size[1] / 2, z}, {size[0] + 0.08, size[1] - 0.2, 0.12}, 1);
-        } else {
-            p.add("box", centre, {size[0] + 0.04, 0.16, size[2] + 0.04}, 1);
-        }
-        const std::string paint = c.container ? assets.material("ContainerPaint" + std::to_string(c.paint),
-                                                                paints[static_cast<std::size_t>(c.paint)])
-                                              : wood;
-        p.put_on(n, json::array({paint, assets.material("CrateTrim", {0.3, 0.26, 0.22, 1})}));
-        n.add("BoxCollider", json{{"center", vec(centre)}, {"size", vec(size)}});
-        n.add("changeMaterialOfthisObject", json{{"_mat", json::array({broken, broken})}});
-        // The splinters appear where the prop stood, then clear.
-        Node& bits = group.child(c.name + "Bits").off();
-        MeshParts chips;
-        const double s = size[0] * 0.3;
-        chips.add("box", {-s, 0.15, s}, {s, 0.3, s * 1.4}, 0, {0, 30, 10});
-        chips.add("box", {s, 0.12, -s * 0.5}, {s * 1.2, 0.24, s}, 0, {0, -25, -8});
-        chips.add("box", {0, 0.1, -s * 1.3}, {s * 0.8, 0.2, s * 0.8}, 0, {0, 50, 0});
-        chips.put_on(bits, json::array({broken}));
-        bits.add("destroyThis", json{{"delay", 6}});
-        n.add("destroyContainer", json{{"_tag", c.container ? "container" : "box"},
-                                       {"total", c.container ? kContainerHits : kCrateHits},
-                                       {"_otherObj", ref(bits)}});
-    }
+    for (const auto& c : crates())
+        city_prop(group, assets, Effects{}, c.container ? PropKind::Container : PropKind::Crate, c.name, c.pos,
+                  c.heading, c.paint);
 }
 
 // ---- vehicles
@@ -290,7 +259,8 @@ std::vector<Vehicle> vehicles(const City& city) {
     return out;
 }
 
-// A car or van body: lower body, cabin, four wheels. Returns its size.
+}  // namespace
+
 V3 vehicle_body(Node& n, bool van, const std::string& paint, Assets& assets) {
     const double w = van ? 2.1 : 1.85, l = van ? 5.2 : 4.3, body_h = van ? 1.9 : 0.8;
     MeshParts p;
@@ -307,6 +277,8 @@ V3 vehicle_body(Node& n, bool van, const std::string& paint, Assets& assets) {
                              assets.material("Tyre", {0.08, 0.08, 0.08, 1})}));
     return {w, van ? 0.3 + body_h : 1.65, l};
 }
+
+namespace {
 
 std::string wreck(Assets& assets, bool van) {
     Node root(van ? "VanWreck" : "CarWreck");
@@ -332,27 +304,11 @@ std::string wreck(Assets& assets, bool van) {
 }
 
 void vehicle_props(Node& group, Assets& assets, const Effects& fx, const City& city) {
-    const std::string car_wreck = wreck(assets, false), van_wreck = wreck(assets, true);
-    const C4 paints[] = {{0.8, 0.8, 0.78, 1}, {0.1, 0.12, 0.15, 1}, {0.6, 0.1, 0.1, 1},
-                         {0.2, 0.35, 0.6, 1}, {0.9, 0.75, 0.2, 1},  {0.35, 0.5, 0.35, 1}};
     int k = 0;
     for (const auto& v : vehicles(city)) {
         char name[16];
         std::snprintf(name, sizeof name, "%s%02d", v.van ? "Van" : "Sedan", k);
-        const C4& c = paints[static_cast<std::size_t>(k) % std::size(paints)];
-        Node& n = group.child(name).at(v.pos).rot({0, v.heading, 0}).tagged("Vehicle");
-        const V3 size =
-            vehicle_body(n, v.van, assets.material("Parked" + std::to_string(k % std::size(paints)), c), assets);
-        n.add("BoxCollider", json{{"center", vec(V3{0, size[1] / 2, 0})}, {"size", vec(size)}});
-        n.add("RigidBody", json{{"mass", v.van ? 1900 : 1200}});
-        // A rocket's blast shatters the car and takes it off the road; the gun's hits leave a wreck.
-        n.add("MeshExplosion",
-              json{{"piece_size", 0.9}, {"max_pieces", 24}, {"force", 8}, {"deactivate_object", true}});
-        Node& point = n.child("FxPoint").at({0, 1.2, 0});
-        n.add("destroyVehicle", json{{"total", v.van ? kVanHits : kCarHits},
-                                     {"destroyedCar", v.van ? van_wreck : car_wreck},
-                                     {"_particleSystem", fx.explosion},
-                                     {"parPos", ref(point)}});
+        city_prop(group, assets, fx, v.van ? PropKind::Van : PropKind::Sedan, name, v.pos, v.heading, k);
         ++k;
     }
 }
@@ -403,7 +359,9 @@ std::string civilian_controller(Assets& assets) {
               json::array({json{{"name", "Base"}, {"default", "Idle"}, {"states", states}, {"any_state", any}}})}});
 }
 
-std::string civilian(Assets& assets) {
+}  // namespace
+
+std::string civilian_template(Assets& assets) {
     Node root("Civilian");
     root.tagged("Civilian");
     root.add("CapsuleCollider", json{{"center", vec(V3{0, 0.9, 0})}, {"radius", 0.3}, {"height", 1.8}});
@@ -431,10 +389,12 @@ std::string civilian(Assets& assets) {
     return assets.templ("Civilian", root);
 }
 
+namespace {
+
 // Loops round two city blocks and the two parks by the central crossing, a
 // few metres in from the kerb, between the road and the buildings.
 void civilians(Node& city, Assets& assets) {
-    const std::string walker = civilian(assets);
+    const std::string walker = civilian_template(assets);
     Node& group = city.child("Civilians");
     struct Loop {
         const char* name;
@@ -475,6 +435,67 @@ void car_health(const Player& player, const Hud& hud, const Effects& fx) {
 }
 
 }  // namespace
+
+Node& city_prop(Node& group, Assets& assets, const Effects& fx, PropKind kind, const std::string& name, V3 pos,
+                double heading, int paint) {
+    if (kind == PropKind::Sedan || kind == PropKind::Van) {
+        const bool van = kind == PropKind::Van;
+        const C4 paints[] = {{0.8, 0.8, 0.78, 1}, {0.1, 0.12, 0.15, 1}, {0.6, 0.1, 0.1, 1},
+                             {0.2, 0.35, 0.6, 1}, {0.9, 0.75, 0.2, 1},  {0.35, 0.5, 0.35, 1}};
+        const std::size_t tone = static_cast<std::size_t>(paint) % std::size(paints);
+        Node& n = group.child(name).at(pos).rot({0, heading, 0}).tagged("Vehicle");
+        const V3 size = vehicle_body(n, van, assets.material("Parked" + std::to_string(tone), paints[tone]), assets);
+        n.add("BoxCollider", json{{"center", vec(V3{0, size[1] / 2, 0})}, {"size", vec(size)}});
+        n.add("RigidBody", json{{"mass", van ? 1900 : 1200}});
+        vehicle_breaks(n, assets, fx, van);
+        return n;
+    }
+    const bool container = kind == PropKind::Container;
+    const std::string broken = assets.material("CrateBroken", {0.2, 0.17, 0.14, 1});
+    const std::string wood = assets.material("CrateWood", {0.6, 0.42, 0.22, 1});
+    const C4 paints[] = {{0.75, 0.2, 0.15, 1}, {0.15, 0.4, 0.7, 1}, {0.2, 0.55, 0.3, 1}, {0.85, 0.6, 0.15, 1}};
+    paint %= static_cast<int>(std::size(paints));
+    const V3 size = container ? V3{2.5, 2.6, 6} : V3{1.4, 1.4, 1.4};
+    const V3 centre{0, size[1] / 2, 0};
+    Node& n = group.child(name).at(pos).rot({0, heading, 0});
+    MeshParts p;
+    p.add("box", centre, size, 0);
+    if (container) {  // ribs down the long sides
+        for (double z : {-2.0, 0.0, 2.0})
+            p.add("box", {0, size[1] / 2, z}, {size[0] + 0.08, size[1] - 0.2, 0.12}, 1);
+    } else {
+        p.add("box", centre, {size[0] + 0.04, 0.16, size[2] + 0.04}, 1);
+    }
+    const std::string coat = container ? assets.material("ContainerPaint" + std::to_string(paint),
+                                                           paints[static_cast<std::size_t>(paint)])
+                                         : wood;
+    p.put_on(n, json::array({coat, assets.material("CrateTrim", {0.3, 0.26, 0.22, 1})}));
+    n.add("BoxCollider", json{{"center", vec(centre)}, {"size", vec(size)}});
+    n.add("changeMaterialOfthisObject", json{{"_mat", json::array({broken, broken})}});
+    // The splinters appear where the prop stood, then clear.
+    Node& bits = group.child(name + "Bits").off();
+    MeshParts chips;
+    const double s = size[0] * 0.3;
+    chips.add("box", {-s, 0.15, s}, {s, 0.3, s * 1.4}, 0, {0, 30, 10});
+    chips.add("box", {s, 0.12, -s * 0.5}, {s * 1.2, 0.24, s}, 0, {0, -25, -8});
+    chips.add("box", {0, 0.1, -s * 1.3}, {s * 0.8, 0.2, s * 0.8}, 0, {0, 50, 0});
+    chips.put_on(bits, json::array({broken}));
+    bits.add("destroyThis", json{{"delay", 6}});
+    n.add("destroyContainer", json{{"_tag", container ? "container" : "box"},
+                                   {"total", container ? kContainerHits : kCrateHits},
+                                   {"_otherObj", ref(bits)}});
+    return n;
+}
+
+void vehicle_breaks(Node& n, Assets& assets, const Effects& fx, bool van) {
+    // A rocket's blast shatters the car and takes it off the road; the gun's hits leave a wreck.
+    n.add("MeshExplosion", json{{"piece_size", 0.9}, {"max_pieces", 24}, {"force", 8}, {"deactivate_object", true}});
+    Node& point = n.child("FxPoint").at({0, 1.2, 0});
+    n.add("destroyVehicle", json{{"total", van ? kVanHits : kCarHits},
+                                 {"destroyedCar", wreck(assets, van)},
+                                 {"_particleSystem", fx.explosion},
+                                 {"parPos", ref(point)}});
+}
 
 void build_props(Assets& assets, const Effects& fx, const City& city, const Player& player, const Hud& hud,
                  const Texts& labels) {

@@ -34,8 +34,8 @@ float CarAIDriver::blocked(const CarController& car, float side) const {
     // From a little outside the wheel, where the body's corner is.
     const Vec3 origin = tr.transform_point(mount) + tr.up() * car.wheel_radius + tr.right() * (side * kCornerMargin);
     const float reach = kLookAheadMin + std::fabs(car.forward_speed) / 3.6f * kLookAheadSeconds;
-    for (const RayHit& h : physics::ray_cast_all(world(), origin, tr.forward(), reach)) {
-        if (h.rigid_body && h.rigid_body == car.rigid_body()) continue;
+    for (const RayHit& h : physics::ray_cast_all(world(), origin, tr.forward(), reach, kDefaultRaycastLayers,
+                                                 QueryTriggers::Ignore, car.rigid_body())) {
         // Ramps and kerbs are driven over, not around.
         if (std::fabs(h.normal.y) > 0.5f) continue;
         return 1 - h.distance / reach;

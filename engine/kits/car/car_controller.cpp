@@ -33,14 +33,7 @@ float move_toward(float from, float to, float step) {
 // the way of a plain ray cast.
 bool ground_hit(World& world, const RigidBody* self, Vec3 origin, Vec3 dir, float length, std::uint32_t mask,
                 RayHit& out) {
-    if (!physics::ray_cast(world, origin, dir, out, length, mask)) return false;
-    if (out.rigid_body != self) return true;
-    for (const RayHit& h : physics::ray_cast_all(world, origin, dir, length, mask)) {
-        if (h.rigid_body == self) continue;
-        out = h;
-        return true;
-    }
-    return false;
+    return physics::ray_cast(world, origin, dir, out, length, mask, QueryTriggers::Ignore, self);
 }
 
 Vec3 velocity_at(const RigidBody& rb, Vec3 point) {

@@ -140,6 +140,27 @@ TEST(FrameProfile, OffMeasuresNothingAndEnablingStartsAfresh) {
     EXPECT_EQ(w.profile().slowest().size(), 1u);
 }
 
+TEST(FrameProfile, TheMedianIsATypicalFrameAndTheP99TheStalledOne) {
+    register_types();
+    World w;
+    w.create_object("G").add_component<Staller>()->moment = "update";
+    EXPECT_EQ(w.profile().percentile_ns(0.5), 0) << "nothing measured yet";
+    w.set_profiling(true);
+    coretest::run_frames(w, 5);  // frame 3 stalls
+    const FrameProfile& p = w.profile();
+    const std::int64_t stall_ns = std::chrono::nanoseconds(kStall).count();
+    EXPECT_LT(p.percentile_ns(0.5), stall_ns) << "one slow frame in five does not move the median";
+    EXPECT_EQ(p.percentile_ns(0.99), p.slowest().front().total_ns);
+    EXPECT_GE(p.percentile_ns(0.99), stall_ns);
+    EXPECT_EQ(p.percentile_ns(0), p.slowest().back().total_ns) << "the fastest frame";
+    EXPECT_NE(p.report().find("frame times: median "), std::string::npos) << p.report();
+    // Starting afresh forgets the stalled frame.
+    w.set_profiling(false);
+    w.set_profiling(true);
+    coretest::run_frames(w, 3);
+    EXPECT_LT(w.profile().percentile_ns(0.99), stall_ns);
+}
+
 TEST(FrameProfile, KeepsOnlyTheSlowestFewFrames) {
     register_types();
     World w;

@@ -78,6 +78,40 @@ TEST(PhysicsQueries, RayCastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(hits[2].rigid_body, nullptr);
 }
 
+// A ray through a body of two pieces (a car's wheel ray crosses its own
+// hull) passes through that body when it is the one ignored, and through no
+// other.
+TEST(PhysicsQueries, RayPassesThroughTheIgnoredBodyOnly) {
+    Range r;
+    GameObject& car = box(r.w, "Car", {0, 0, -0.5f}, {2, 2, 2});
+    RigidBody& car_body = body(car, 1, false);
+    box(r.w, "Bumper", {0, 0, 1}, {2, 1, 0.5f}, false, &car.transform());
+    run_steps(r.w, 1);
+    struct Case {
+        const char* name;
+        const RigidBody* ignore;
+        std::vector<std::string> hits;  // nearest first
+    };
+    const Case cases[] = {
+        {"nothing ignored", nullptr, {"Car", "Bumper", "Wall", "Target"}},
+        {"the car ignored", &car_body, {"Wall", "Target"}},
+        {"another body ignored", r.target->get_component<RigidBody>(), {"Car", "Bumper", "Wall"}},
+    };
+    const Vec3 from{0, 0, -3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RayHit hit;
+        ASSERT_TRUE(physics::ray_cast(r.w, from, Vec3::forward(), hit, kInfinity, kDefaultRaycastLayers,
+                                      QueryTriggers::Ignore, c.ignore));
+        EXPECT_EQ(hit.game_object->name(), c.hits.front());
+        std::vector<std::string> all;
+        for (const auto& h : physics::ray_cast_all(r.w, from, Vec3::forward(), kInfinity, kDefaultRaycastLayers,
+                                                   QueryTriggers::Ignore, c.ignore))
+            all.push_back(h.game_object->name());
+        EXPECT_EQ(all, c.hits);
+    }
+}
+
 TEST(PhysicsQueries, OverlapSphereFindsCollidersTouchingItOnTheMaskedLayers) {
     Range r;
     auto names = [](const std::vector<Collider*>& cs) {
