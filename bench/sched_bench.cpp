@@ -197,6 +197,37 @@ void BM_InvokeSchedule_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_InvokeSchedule_Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Not a target: the heap push above leaves out what scheduling a call that
+// can be cancelled by name must also do, file it under its owner and name.
+// This adds that filing as the cancel baseline keys it, to show what the
+// bare push leaves out.
+void BM_InvokeScheduleIndexed_Baseline(benchmark::State& state) {
+    PlainQueue q = background_queue();
+    std::unordered_map<std::uint64_t, std::uint32_t> index;
+    auto key = [](std::uint64_t owner, std::uint64_t name) { return owner << 8 | name; };
+    for (std::uint64_t o = 0; o < kOwners; ++o)
+        for (std::uint64_t n = 0; n < kNamesPerOwner; ++n) index.emplace(key(o, n), static_cast<std::uint32_t>(o));
+    std::uint64_t order = kPending;
+    std::uint64_t next = 0;
+    std::vector<std::uint64_t> keys;
+    for (auto _ : state) {
+        keys.clear();
+        for (std::uint32_t i = 0; i < kBatch; ++i) {
+            q.push(QueueItem{0.5 + i * 1e-6, ++order, i, 1});
+            keys.push_back(key(next, kNamesPerOwner));
+            index.emplace(keys.back(), i);
+            next = (next + 7919) % kOwners;
+        }
+        state.PauseTiming();
+        for (int i = 0; i < kBatch; ++i) q.pop();
+        for (auto k : keys) index.erase(k);
+        state.ResumeTiming();
+    }
+    if (index.size() != static_cast<std::size_t>(kPending)) state.SkipWithError("index lost keys");
+    report_per_item(state, kBatch, "time_per_op");
+}
+BENCHMARK(BM_InvokeScheduleIndexed_Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_InvokeFire_Baseline(benchmark::State& state) {
     PlainQueue q = background_queue();
     std::uint64_t order = kPending;
@@ -214,7 +245,7 @@ void BM_InvokeFire_Baseline(benchmark::State& state) {
 BENCHMARK(BM_InvokeFire_Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_InvokeCancel_Baseline(benchmark::State& state) {
-    // Keyed like the scheduler's name index: owner id and name id.
+    // Keyed by owner id and name id, as a cancel by name is asked.
     std::unordered_map<std::uint64_t, std::uint32_t> index;
     auto key = [](std::uint64_t owner, std::uint64_t name) { return owner << 8 | name; };
     for (std::uint64_t o = 0; o < kOwners; ++o)
@@ -300,5 +331,41 @@ void BM_SequenceResume_Baseline(benchmark::State& state) {
     report_per_item(state, kSequences, "time_per_resume");
 }
 BENCHMARK(BM_SequenceResume_Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Not a target: the baseline above resumes frames allocated back to back
+// that count into one array. A game's sequences are started among its
+// objects and work on their behaviour; this is the same bare resume with
+// each frame allocated beside a behaviour-sized owner it counts into.
+struct PlainOwner {
+    char base[sizeof(BenchSequencer)];
+    int resumes = 0;
+};
+
+PlainLoop plain_owned_loop(PlainOwner* owner) {
+    for (;;) {
+        ++owner->resumes;
+        co_await std::suspend_always{};
+    }
+}
+
+void BM_SequenceResumeOwned_Baseline(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainOwner>> owners;
+    std::vector<std::coroutine_handle<>> handles;
+    owners.reserve(kSequences);
+    handles.reserve(kSequences);
+    for (int i = 0; i < kSequences; ++i) {
+        owners.push_back(std::make_unique<PlainOwner>());
+        handles.push_back(plain_owned_loop(owners.back().get()).handle);
+    }
+    for (auto h : handles) h.resume();
+    for (auto _ : state) {
+        for (auto h : handles) h.resume();
+        benchmark::ClobberMemory();
+    }
+    if (owners.back()->resumes != static_cast<int>(state.iterations()) + 1) state.SkipWithError("lost resumes");
+    for (auto h : handles) h.destroy();
+    report_per_item(state, kSequences, "time_per_resume");
+}
+BENCHMARK(BM_SequenceResumeOwned_Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -77,6 +78,25 @@ void AnimationClip::crossed_events(double from, double to, bool include_from, st
             std::swap(when[j], when[j - 1]);
             std::swap(out[first + j], out[first + j - 1]);
         }
+}
+
+double AnimationClip::quiet_until(double x) const {
+    double until = std::numeric_limits<double>::infinity();
+    for (const ClipEvent& e : events_) {
+        // The count of occurrences_until steps up once x + kTimeEpsilon
+        // reaches the next occurrence.
+        const double n = occurrences_until(x, e.time, length_, loop_);
+        double next;
+        if (loop_ && length_ > 0)
+            next = e.time + n * length_;
+        else if (n == 0)
+            next = e.time;
+        else
+            continue;  // met already, never again
+        until = std::min(until, next - kTimeEpsilon);
+    }
+    // Rounding in the sums above must never make it late.
+    return until - 1e-9 * (1 + std::abs(until));
 }
 
 void AnimationClip::apply_curves(double t, Transform& root, float weight) const {

@@ -58,6 +58,11 @@ public:
     // with `include_from` (the first pass of a fresh play, so an event at 0
     // fires).
     void crossed_events(double from, double to, bool include_from, std::vector<const ClipEvent*>& out) const;
+    // A play time before which a pass starting at or after `x` meets no
+    // event: crossed_events(from, to) with x <= from <= to < quiet_until(x)
+    // finds none, so a player can skip the call until then. A little early
+    // rather than late; infinite when no event is ahead.
+    [[nodiscard]] double quiet_until(double x) const;
 
     // Writes the curves' values at play time `t` into `root` and the children
     // they name, blended over the current values by `weight` (1 replaces).

@@ -219,7 +219,7 @@ bool Animator::play(std::string_view state, int layer, double normalized_time) {
     return true;
 }
 
-bool Animator::holds(const Condition& c) const {
+inline bool Animator::holds(const Condition& c) const {
     double v = params_[static_cast<std::size_t>(c.param)];
     bool is_float = c.type == ParamType::Float;
     // Floats compare at the precision they were set with: "greater 0.1" must
@@ -297,8 +297,12 @@ bool Animator::advance(const AnimatorLayer& layer, StateRun& run, double dt, boo
     run.time = to;
     run.fresh = false;
     if (!fire || clip.events().empty()) return true;
+    const double low = include_from ? from - 2 * kTimeEpsilon : from;
+    if (low >= run.quiet_from && to < run.quiet_until) return true;
     crossed_.clear();
     clip.crossed_events(from, to, include_from, crossed_);
+    run.quiet_from = to;
+    run.quiet_until = clip.quiet_until(to);
     if (crossed_.empty()) return true;
     const std::uint64_t gen = generation_;
     // A receiver may replace the controller: the clip and state stay alive until the loop ends.
@@ -322,7 +326,7 @@ void Animator::evaluate(double dt) {
     // and the pass stops before touching it again.
     const AnimatorController* keep = built_for_.get();
     const std::uint64_t gen = generation_;
-    Transform& root = transform();
+    Transform* root = nullptr;  // fetched only for a clip with curves
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const AnimatorLayer& layer = keep->layers()[i];
         bool fire = i == 0 || layers_[i].weight > 0;
@@ -340,11 +344,17 @@ void Animator::evaluate(double dt) {
         }
         float w = i == 0 ? 1.0f : run.weight;
         const AnimatorState& cur = layer.states[static_cast<std::size_t>(run.current.state)];
-        cur.clip->apply_curves(run.current.time, root, w);
+        if (!cur.clip->curves().empty()) {
+            if (!root) root = &transform();
+            cur.clip->apply_curves(run.current.time, *root, w);
+        }
         if (run.transition) {
             const AnimatorState& nxt = layer.states[static_cast<std::size_t>(run.next.state)];
-            float f = static_cast<float>(run.fade_elapsed / run.transition->duration);
-            nxt.clip->apply_curves(run.next.time, root, w * f);
+            if (!nxt.clip->curves().empty()) {
+                if (!root) root = &transform();
+                float f = static_cast<float>(run.fade_elapsed / run.transition->duration);
+                nxt.clip->apply_curves(run.next.time, *root, w * f);
+            }
         }
     }
     for (std::size_t i = 0; i < layers_.size(); ++i) {

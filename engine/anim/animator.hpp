@@ -18,6 +18,7 @@
 // `keep_state_on_disable` is set.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,10 @@ private:
         double time = 0;       // seconds into the state, scaled by its speed; unbounded
         double prev_norm = 0;  // normalized time before the last advance
         bool fresh = true;     // not yet advanced: an event at its start time still fires
+        // From quiet_from up to quiet_until the clip has no event to meet
+        // (AnimationClip::quiet_until), so most passes skip the search.
+        double quiet_from = std::numeric_limits<double>::infinity();
+        double quiet_until = 0;
     };
     struct LayerRun {
         StateRun current;

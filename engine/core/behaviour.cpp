@@ -6,6 +6,11 @@
 
 namespace engine {
 
+Behaviour::~Behaviour() {
+    // Destruction cancels them; this is for one freed without it.
+    if (!timed_calls_.empty()) world().scheduler().cancel_all(*this);
+}
+
 void Behaviour::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -34,7 +34,7 @@ public:
 
     [[nodiscard]] GameObject& game_object() const { return *object_; }
     [[nodiscard]] Transform& transform() const;
-    [[nodiscard]] World& world() const;
+    [[nodiscard]] World& world() const { return *world_; }
     // The registered type, or nullptr for a type that never registered.
     [[nodiscard]] const TypeInfo* type() const { return type_; }
     [[nodiscard]] std::string type_name() const;
@@ -53,6 +53,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
+    World* world_ = nullptr;  // its object's, kept here to save a fetch
     const TypeInfo* type_ = nullptr;
     bool awakened_ = false;
     bool pending_destroy_ = false;
@@ -67,6 +68,7 @@ enum MomentBits : std::uint8_t {
 
 class Behaviour : public Component {
 public:
+    ~Behaviour() override;
     [[nodiscard]] bool enabled() const { return enabled_; }
     void set_enabled(bool on);
     // Enabled, awake and on an object active in the hierarchy.
@@ -119,6 +121,12 @@ private:
     std::uint8_t moments_ = 0;
     int tick_slot_[3] = {-1, -1, -1};
     std::vector<SequenceRecord*> sequences_;
+    // Its pending timed calls: the name and the scheduler's slot of each.
+    struct TimedCallRef {
+        std::uint32_t name;
+        std::uint32_t slot;
+    };
+    std::vector<TimedCallRef> timed_calls_;
 };
 
 // Computes the moment mask of a behaviour type from the virtuals it overrides.

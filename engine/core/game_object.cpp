@@ -25,7 +25,6 @@ Object::~Object() { handle_->target = nullptr; }
 Component::~Component() = default;
 
 Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
 bool Component::compare_tag(std::string_view tag) const { return object_->compare_tag(tag); }
 
 // ---------------------------------------------------------------- Transform
@@ -195,6 +194,7 @@ void GameObject::dont_destroy_on_load() { transform_->root()->game_object().surv
 void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint8_t moments) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->world_ = world_;
     raw->type_ = type;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->moments_ = moments;
     components_.push_back(std::move(c));

@@ -27,15 +27,20 @@ public:
 
     [[nodiscard]] std::uint64_t instance_id() const { return handle_->id; }
     [[nodiscard]] const std::shared_ptr<Handle>& handle() const { return handle_; }
-    // True from the moment destruction is requested.
-    [[nodiscard]] bool is_destroyed() const { return handle_->target == nullptr; }
+    // True from the moment destruction is requested. Kept here as well as in
+    // the handle, so asking costs no trip to the handle's memory.
+    [[nodiscard]] bool is_destroyed() const { return destroyed_; }
 
 protected:
     // Clears every Ref to this object at once.
-    void mark_destroyed() { handle_->target = nullptr; }
+    void mark_destroyed() {
+        handle_->target = nullptr;
+        destroyed_ = true;
+    }
 
 private:
     std::shared_ptr<Handle> handle_;
+    bool destroyed_ = false;
 };
 
 template <class T>

@@ -13,36 +13,33 @@ void Sequence::promise_type::unhandled_exception() {
     log_error("A timed sequence ended with an exception");
 }
 
-void Wait::await_suspend(Sequence::Handle h) const {
-    SequenceRecord* rec = h.promise().record;
-    if (rec && rec->scheduler) rec->scheduler->wait(*rec, *this);
+void Wait::wait_timed(Sequence::Handle h) const {
+    SequenceRecord& rec = h.promise();
+    if (rec.scheduler) rec.scheduler->wait(rec, *this);
 }
+
+namespace {
+Sequence::Handle handle_of(SequenceRecord& rec) {
+    return Sequence::Handle::from_promise(static_cast<Sequence::promise_type&>(rec));
+}
+}  // namespace
 
 Scheduler::Scheduler(Time& time) : time_(time) {}
 
 Scheduler::~Scheduler() {
-    // Records still queued are owned by the wait lists; frames of live
-    // sequences are destroyed here.
-    auto drop = [](SequenceRecord* r) {
-        if (!r->finished && r->coro) r->coro.destroy();
-        delete r;
-    };
-    for (const FrameWait& w : frame_waits_) drop(w.rec);
-    for (auto* r : physics_waits_) drop(r);
-    for (auto* r : load_waits_) drop(r);
-    while (!scaled_waits_.empty()) {
-        drop(scaled_waits_.top().rec);
-        scaled_waits_.pop();
-    }
-    while (!real_waits_.empty()) {
-        drop(real_waits_.top().rec);
-        real_waits_.pop();
-    }
+    // The frames of live sequences are destroyed here; a destructor run by
+    // one finds the table already empty.
+    std::vector<SequenceRecord*> live;
+    for (const SeqSlot& s : seq_slots_)
+        if (s.rec) live.push_back(s.rec);
+    seq_slots_.clear();
+    for (SequenceRecord* r : live) handle_of(*r).destroy();
 }
 
 // ---------------------------------------------------------------- timed calls
 
 std::uint32_t Scheduler::alloc_call() {
+    ++live_calls_;
     if (!free_calls_.empty()) {
         std::uint32_t s = free_calls_.back();
         free_calls_.pop_back();
@@ -56,186 +53,106 @@ void Scheduler::free_call(std::uint32_t slot) {
     Call& c = calls_[slot];
     c.live = false;
     ++c.gen;
-    c.owner.reset();
-    c.callback = nullptr;
     c.behaviour = nullptr;
+    if (c.callback != kNoSlot) {
+        callbacks_[c.callback] = Callback{};
+        free_callbacks_.push_back(c.callback);
+        c.callback = kNoSlot;
+    }
     free_calls_.push_back(slot);
     --live_calls_;
 }
 
-std::size_t Scheduler::NameIndex::home(std::uint64_t owner, NameId name) const {
-    // Ids are consecutive: mix them so neighbours spread over the table.
-    std::uint64_t x = owner * 0x9e3779b97f4a7c15ULL + name;
-    x ^= x >> 32;
-    x *= 0xd6e8feb86659fd93ULL;
-    x ^= x >> 32;
-    return static_cast<std::size_t>(x) & (entries_.size() - 1);
+void Scheduler::stage(std::uint32_t slot) {
+    staged_.push_back(Staged{time_.frame, ++call_order_, slot, calls_[slot].gen});
 }
 
-std::size_t Scheduler::NameIndex::locate(std::uint64_t owner, NameId name) const {
-    // Linear probing: the key is at or after its home, before the next free entry.
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t i = home(owner, name);; i = (i + 1) & mask) {
-        const Entry& e = entries_[i];
-        if (e.owner == 0 || (e.owner == owner && e.name == name)) return i;
+void Scheduler::unlist(std::uint32_t slot) {
+    Behaviour* b = calls_[slot].behaviour;
+    if (!b) return;
+    auto& list = b->timed_calls_;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].slot != slot) continue;
+        list[i] = list.back();
+        list.pop_back();
+        return;
     }
-}
-
-const std::uint32_t* Scheduler::NameIndex::find(std::uint64_t owner, NameId name) const {
-    if (size_ == 0) return nullptr;
-    const Entry& e = entries_[locate(owner, name)];
-    return e.owner == 0 ? nullptr : &e.head;
-}
-
-std::uint32_t* Scheduler::NameIndex::find(std::uint64_t owner, NameId name) {
-    return const_cast<std::uint32_t*>(std::as_const(*this).find(owner, name));
-}
-
-std::uint32_t& Scheduler::NameIndex::at(std::uint64_t owner, NameId name) {
-    // At most half full, so probes stay short.
-    if ((size_ + 1) * 2 > entries_.size()) grow();
-    Entry& e = entries_[locate(owner, name)];
-    if (e.owner == 0) {
-        e = Entry{owner, name, kNoSlot};
-        ++size_;
-    }
-    return e.head;
-}
-
-void Scheduler::NameIndex::erase(std::uint64_t owner, NameId name) {
-    if (size_ == 0) return;
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t hole = locate(owner, name);
-    if (entries_[hole].owner == 0) return;
-    // Shift later entries of the run back into the hole, so no probe for
-    // them ever stops short at a free entry.
-    for (std::size_t j = (hole + 1) & mask; entries_[j].owner != 0; j = (j + 1) & mask) {
-        const std::size_t h = home(entries_[j].owner, entries_[j].name);
-        if (((j - h) & mask) >= ((j - hole) & mask)) {
-            entries_[hole] = entries_[j];
-            hole = j;
-        }
-    }
-    entries_[hole] = Entry{};
-    --size_;
-}
-
-std::vector<NameId> Scheduler::NameIndex::names_of(std::uint64_t owner) const {
-    std::vector<NameId> out;
-    for (const Entry& e : entries_)
-        if (e.owner == owner) out.push_back(e.name);
-    return out;
-}
-
-void Scheduler::NameIndex::grow() {
-    std::vector<Entry> old;
-    old.swap(entries_);
-    entries_.resize(old.empty() ? 64 : old.size() * 2);
-    for (const Entry& e : old)
-        if (e.owner != 0) entries_[locate(e.owner, e.name)] = e;
-}
-
-void Scheduler::index_add(std::uint32_t slot) {
-    Call& c = calls_[slot];
-    if (!c.behaviour) return;
-    std::uint32_t& head = by_name_.at(c.owner->id, c.name);
-    c.prev_same = kNoSlot;
-    c.next_same = head;
-    if (head != kNoSlot) calls_[head].prev_same = slot;
-    head = slot;
-}
-
-void Scheduler::index_remove(std::uint32_t slot) {
-    Call& c = calls_[slot];
-    if (!c.behaviour) return;
-    if (c.prev_same != kNoSlot) {
-        calls_[c.prev_same].next_same = c.next_same;
-    } else if (std::uint32_t* head = by_name_.find(c.owner->id, c.name); head && *head == slot) {
-        if (c.next_same == kNoSlot)
-            by_name_.erase(c.owner->id, c.name);
-        else
-            *head = c.next_same;
-    } else {
-        return;  // not indexed
-    }
-    if (c.next_same != kNoSlot) calls_[c.next_same].prev_same = c.prev_same;
-    c.prev_same = c.next_same = kNoSlot;
 }
 
 void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, double interval, bool real_time) {
-    std::uint32_t slot = alloc_call();
+    const std::uint32_t slot = alloc_call();
     Call& c = calls_[slot];
-    c.owner = owner.handle();
     c.behaviour = &owner;
     c.op = op;
     c.name = name;
     c.real_time = real_time;
     c.due = (real_time ? time_.real_now : time_.now) + std::max(0.0, delay);
     c.interval = interval;
-    c.frame = time_.frame;
-    c.order = ++call_order_;
     c.live = true;
-    ++live_calls_;
-    index_add(slot);
-    staged_.emplace_back(slot, c.gen);
+    owner.timed_calls_.push_back({name, slot});
+    stage(slot);
 }
 
 void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double delay, std::function<void()> fn) {
-    std::uint32_t slot = alloc_call();
+    std::uint32_t cb;
+    if (!free_callbacks_.empty()) {
+        cb = free_callbacks_.back();
+        free_callbacks_.pop_back();
+    } else {
+        cb = static_cast<std::uint32_t>(callbacks_.size());
+        callbacks_.emplace_back();
+    }
+    callbacks_[cb] = Callback{owner, std::move(fn)};
+    const std::uint32_t slot = alloc_call();
     Call& c = calls_[slot];
-    c.owner = owner;
     c.behaviour = nullptr;
     c.op = TimedOp{};
-    c.callback = std::move(fn);
+    c.callback = cb;
     c.name = kNoName;
     c.real_time = false;
     c.due = time_.now + std::max(0.0, delay);
     c.interval = -1;
-    c.frame = time_.frame;
-    c.order = ++call_order_;
     c.live = true;
-    ++live_calls_;
-    staged_.emplace_back(slot, c.gen);
+    stage(slot);
 }
 
 void Scheduler::cancel(const Behaviour& owner, NameId name) {
-    std::uint32_t* head = by_name_.find(owner.instance_id(), name);
-    if (!head) return;
-    std::uint32_t slot = *head;
-    by_name_.erase(owner.instance_id(), name);
-    while (slot != kNoSlot) {
-        Call& c = calls_[slot];
-        const std::uint32_t next = c.next_same;
-        c.prev_same = c.next_same = kNoSlot;
-        free_call(slot);
-        slot = next;
+    auto& list = const_cast<Behaviour&>(owner).timed_calls_;
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i].name != name) continue;
+        free_call(list[i].slot);
+        list[i] = list.back();
+        list.pop_back();
     }
 }
 
 void Scheduler::cancel_all(const Behaviour& owner) {
-    for (NameId name : by_name_.names_of(owner.instance_id())) cancel(owner, name);
+    auto& list = const_cast<Behaviour&>(owner).timed_calls_;
+    // Swapped out first: nothing a freed call holds can run, but keep the
+    // list consistent whatever happens.
+    std::vector<Behaviour::TimedCallRef> gone;
+    gone.swap(list);
+    for (const auto& r : gone) free_call(r.slot);
 }
 
 bool Scheduler::is_invoking(const Behaviour& owner, NameId name) const {
-    return by_name_.find(owner.instance_id(), name) != nullptr && !owner.is_destroyed();
-}
-
-void Scheduler::push_call(std::uint32_t slot) {
-    const Call& c = calls_[slot];
-    (c.real_time ? real_heap_ : heap_).push(HeapItem{c.due, c.order, slot, c.gen});
+    if (owner.is_destroyed()) return false;
+    for (const auto& r : owner.timed_calls_)
+        if (r.name == name) return true;
+    return false;
 }
 
 void Scheduler::run_due_calls() {
     // Calls asked for in an earlier frame become eligible now.
     std::size_t keep = 0;
     for (std::size_t i = 0; i < staged_.size(); ++i) {
-        auto [slot, gen] = staged_[i];
-        const Call& c = calls_[slot];
-        if (!c.live || c.gen != gen) continue;
-        if (c.frame < time_.frame)
-            push_call(slot);
+        const Staged st = staged_[i];
+        const Call& c = calls_[st.slot];
+        if (!c.live || c.gen != st.gen) continue;
+        if (st.frame < time_.frame)
+            (c.real_time ? real_heap_ : heap_).push(HeapItem{c.due, st.order, st.slot, st.gen});
         else
-            staged_[keep++] = staged_[i];
+            staged_[keep++] = st;
     }
     staged_.resize(keep);
     fire_due(heap_, time_.now);
@@ -243,89 +160,105 @@ void Scheduler::run_due_calls() {
 }
 
 void Scheduler::fire_due(CallHeap& heap, double clock_now) {
+    // Nothing asked for while these run joins a heap before the next frame,
+    // so the due ones can be taken out first and run with a look ahead.
     const double now = clock_now + kTimeEpsilon;
+    auto& due = firing_;
+    due.clear();
     while (!heap.empty() && heap.top().due <= now) {
-        HeapItem item = heap.top();
+        due.emplace_back(heap.top().slot, heap.top().gen);
         heap.pop();
-        // Start fetching the next call's owner while this one runs: with many
-        // calls pending, that lookup is what a fire waits on.
-        if (!heap.empty()) {
-            const Call& next = calls_[heap.top().slot];
-            if (next.owner) __builtin_prefetch(next.owner.get());
-        }
-        Call& c = calls_[item.slot];
-        if (!c.live || c.gen != item.gen) continue;
-        if (!c.owner || !c.owner->target) {
-            index_remove(item.slot);
-            free_call(item.slot);
-            continue;
-        }
+    }
+    const std::size_t n = due.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Fetch the calls a few ahead, and the behaviour of the one after
+        // next (its call is in by then): those are what a fire waits on.
+        if (i + 4 < n) __builtin_prefetch(&calls_[due[i + 4].first]);
+        if (i + 2 < n)
+            if (Behaviour* next = calls_[due[i + 2].first].behaviour) __builtin_prefetch(next);
+        const auto [slot, gen] = due[i];
+        Call& c = calls_[slot];
+        if (!c.live || c.gen != gen) continue;
         // Copy what the call needs: the call may schedule more and move calls_.
         Behaviour* b = c.behaviour;
         const TimedOp op = c.op;
         if (c.interval >= 0) {
             c.due += std::max(c.interval, 0.0);
             if (c.due < clock_now) c.due = clock_now;
-            c.frame = time_.frame;
-            c.order = ++call_order_;
-            staged_.emplace_back(item.slot, c.gen);
+            stage(slot);
+            if (op.call) op.call(*b, op.op);
+        } else if (b) {
+            unlist(slot);
+            free_call(slot);
             if (op.call) op.call(*b, op.op);
         } else {
-            std::function<void()> cb = std::move(c.callback);
-            index_remove(item.slot);
-            free_call(item.slot);
-            if (op.call)
-                op.call(*b, op.op);
-            else if (cb)
-                cb();
+            // A callback, skipped once its owner is gone.
+            Callback cb = std::move(callbacks_[c.callback]);
+            free_call(slot);
+            if (cb.owner && cb.owner->target && cb.fn) cb.fn();
         }
     }
+    due.clear();
 }
 
 // ------------------------------------------------------------------ sequences
 
 void Scheduler::start(Behaviour& owner, Sequence::Handle coro, NameId name) {
     if (!coro) return;
-    auto* rec = new SequenceRecord;
-    rec->scheduler = this;
-    rec->coro = coro;
-    rec->owner = &owner;
-    rec->owner_handle = owner.handle();
-    rec->name = name;
-    rec->start_order = ++start_order_;
-    coro.promise().record = rec;
-    owner.sequences_.push_back(rec);
+    SequenceRecord& rec = coro.promise();
+    std::uint32_t slot;
+    if (!free_seq_slots_.empty()) {
+        slot = free_seq_slots_.back();
+        free_seq_slots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(seq_slots_.size());
+        seq_slots_.emplace_back();
+    }
+    seq_slots_[slot].rec = &rec;
+    rec.scheduler = this;
+    rec.owner = &owner;
+    rec.name = name;
+    rec.slot = slot;
+    rec.start_order = ++start_order_;
+    owner.sequences_.push_back(&rec);
     ++live_sequences_;
-    resume(*rec);
+    if (resume(rec)) file_frame_wait(rec);
 }
 
-void Scheduler::resume(SequenceRecord& rec) {
+bool Scheduler::resume(SequenceRecord& rec) {
+    const Sequence::Handle h = handle_of(rec);
     rec.running = true;
-    rec.coro.resume();
+    rec.wait_next_frame = false;
+    h.resume();
     rec.running = false;
-    if (rec.coro.done() || rec.stop_requested) finish(rec);
+    if (h.done() || rec.stop_requested) {
+        finish(rec);
+        return false;
+    }
+    return rec.wait_next_frame;
+}
+
+void Scheduler::file_frame_wait(const SequenceRecord& rec) {
+    frame_waits_.push_back({time_.frame, rec.start_order, ref_of(rec)});
 }
 
 void Scheduler::finish(SequenceRecord& rec) {
-    if (rec.finished) return;
-    rec.finished = true;
-    rec.coro.destroy();
-    rec.coro = {};
+    // Unlisted before the frame goes, so a destructor the frame runs cannot
+    // stop it a second time; its wait entries go stale with the generation.
+    SeqSlot& s = seq_slots_[rec.slot];
+    s.rec = nullptr;
+    ++s.gen;
+    free_seq_slots_.push_back(rec.slot);
     if (rec.owner) {
         auto& list = rec.owner->sequences_;
         auto pos = std::find(list.begin(), list.end(), &rec);
         if (pos != list.end()) list.erase(pos);
     }
     --live_sequences_;
-    release_if_unqueued(&rec);
-}
-
-void Scheduler::release_if_unqueued(SequenceRecord* rec) {
-    if (rec->finished && !rec->queued && !rec->running) delete rec;
+    handle_of(rec).destroy();
 }
 
 void Scheduler::stop_record(SequenceRecord& rec) {
-    if (rec.finished) return;
     if (rec.running)
         rec.stop_requested = true;  // ends as soon as it suspends
     else
@@ -335,156 +268,179 @@ void Scheduler::stop_record(SequenceRecord& rec) {
 void Scheduler::stop(Behaviour& owner, NameId name) {
     if (name == kNoName) return;
     std::vector<SequenceRecord*> list = owner.sequences_;
-    for (auto* r : list)
+    for (auto* r : list) {
+        // One stopped before may have ended this one (a destructor in its frame).
+        const auto& now = owner.sequences_;
+        if (std::find(now.begin(), now.end(), r) == now.end()) continue;
         if (r->name == name) stop_record(*r);
+    }
 }
 
 void Scheduler::stop_all(Behaviour& owner) {
     std::vector<SequenceRecord*> list = owner.sequences_;
-    for (auto* r : list) stop_record(*r);
+    for (auto* r : list) {
+        const auto& now = owner.sequences_;
+        if (std::find(now.begin(), now.end(), r) != now.end()) stop_record(*r);
+    }
 }
 
 void Scheduler::wait(SequenceRecord& rec, const Wait& w) {
-    rec.queued = true;
-    rec.wait = w.kind;
-    rec.wait_frame = time_.frame;
-    // A wait of no time is due on the next frame on either clock, as the
-    // clocks never go back: the same as waiting for the next frame, and
-    // resumed in the same start order, without a trip through a heap.
-    if ((w.kind == WaitKind::Scaled || w.kind == WaitKind::Real) && !(w.seconds > 0)) {
-        rec.due = w.kind == WaitKind::Scaled ? time_.now : time_.real_now;
-        frame_waits_.push_back({rec.wait_frame, rec.start_order, &rec});
-        return;
-    }
+    const SeqRef ref = ref_of(rec);
+    const std::int64_t frame = time_.frame;
     switch (w.kind) {
         case WaitKind::Scaled:
-            rec.due = time_.now + std::max(0.0, w.seconds);
-            scaled_waits_.push(SeqItem{rec.due, rec.start_order, &rec});
+            scaled_waits_.push(SeqItem{time_.now + w.seconds, rec.start_order, frame, ref});
             break;
         case WaitKind::Real:
-            rec.due = time_.real_now + std::max(0.0, w.seconds);
-            real_waits_.push(SeqItem{rec.due, rec.start_order, &rec});
+            real_waits_.push(SeqItem{time_.real_now + w.seconds, rec.start_order, frame, ref});
             break;
-        case WaitKind::Frame:
-            frame_waits_.push_back({rec.wait_frame, rec.start_order, &rec});
+        case WaitKind::Frame:  // filed after the resume (Wait::await_suspend)
             break;
         case WaitKind::Physics:
-            rec.due = static_cast<double>(physics_ticks_);
-            physics_waits_.push_back(&rec);
+            physics_waits_.push_back({ref, physics_ticks_});
             break;
         case WaitKind::Load:
-            rec.load = w.load;
-            load_waits_.push_back(&rec);
+            load_waits_.push_back({ref, frame, w.load});
             break;
     }
 }
 
-namespace {
-// Moves the records of `list` that pass `ready` into `out`, keeping order.
-template <class F>
-void take_ready(std::vector<SequenceRecord*>& list, std::vector<SequenceRecord*>& out, F ready) {
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (ready(*list[i]))
-            out.push_back(list[i]);
-        else
-            list[keep++] = list[i];
-    }
-    list.resize(keep);
+void Scheduler::prefetch_frame(SequenceRecord& rec) {
+    // Its resume pointer, the record and the body's first locals.
+    const auto* f = static_cast<const char*>(handle_of(rec).address());
+    __builtin_prefetch(f);
+    __builtin_prefetch(f + 64);
+    __builtin_prefetch(f + 127);
 }
-}  // namespace
+
+void Scheduler::resume_batch(const std::vector<SeqRef>& batch) {
+    const std::size_t n = batch.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Fetch ahead: the frames of the next few, and the behaviour the one
+        // after next works on (its frame is in by then). With many sequences,
+        // waiting on these is most of a resume.
+        if (i + 12 < n)
+            if (SequenceRecord* r = seq_slots_[batch[i + 12].slot].rec) prefetch_frame(*r);
+        if (i + 6 < n)
+            if (SequenceRecord* r = live(batch[i + 6])) __builtin_prefetch(r->owner);
+        if (SequenceRecord* rec = live(batch[i]))
+            if (resume(*rec)) file_frame_wait(*rec);
+    }
+}
 
 void Scheduler::run_due_sequences() {
+    const std::int64_t frame = time_.frame;
+    const double kEps = kTimeEpsilon;
+    const bool timed_due = (!scaled_waits_.empty() && scaled_waits_.top().due <= time_.now + kEps) ||
+                           (!real_waits_.empty() && real_waits_.top().due <= time_.real_now + kEps);
+    // The frame waits of earlier frames (a prefix).
+    const auto ready_end = std::partition_point(frame_waits_.begin(), frame_waits_.end(),
+                                                [&](const FrameWait& w) { return w.frame < frame; });
+    if (ready_end == frame_waits_.begin() && !timed_due) return;
+    if (!timed_due) {
+        run_frame_waits(static_cast<std::size_t>(ready_end - frame_waits_.begin()));
+        return;
+    }
+
+    // Timed waits came due too: all of them in start order.
     auto& due = due_scratch_;
     due.clear();
-    const std::int64_t frame = time_.frame;
+    for (auto it = frame_waits_.begin(); it != ready_end; ++it) due.push_back({it->start_order, it->ref});
+    frame_waits_.erase(frame_waits_.begin(), ready_end);
     auto drain = [&](auto& heap, double now) {
         std::vector<SeqItem> later;
-        while (!heap.empty() && heap.top().due <= now + kTimeEpsilon) {
+        while (!heap.empty() && heap.top().due <= now + kEps) {
             SeqItem it = heap.top();
             heap.pop();
-            if (it.rec->finished || it.rec->wait_frame < frame)
-                due.push_back(it.rec);
+            if (!live(it.ref)) continue;
+            if (it.wait_frame < frame)
+                due.push_back({it.order, it.ref});
             else
                 later.push_back(it);  // waited during this frame: not before the next
         }
         for (auto& it : later) heap.push(it);
     };
-    // The frame waits of earlier frames (a prefix); a finished record that
-    // began waiting this frame is released with them on the next.
-    const auto ready_end = std::partition_point(frame_waits_.begin(), frame_waits_.end(),
-                                                [&](const FrameWait& w) { return w.frame < frame; });
-    bool sorted = true;
-    std::uint64_t last_order = 0;
-    for (auto it = frame_waits_.begin(); it != ready_end; ++it) {
-        sorted = sorted && it->start_order > last_order;
-        last_order = it->start_order;
-        due.push_back(it->rec);
-    }
-    frame_waits_.erase(frame_waits_.begin(), ready_end);
-    const std::size_t from_frames = due.size();
     drain(scaled_waits_, time_.now);
     drain(real_waits_, time_.real_now);
-    if (due.empty()) return;
-    auto by_start = [](const SequenceRecord* a, const SequenceRecord* b) { return a->start_order < b->start_order; };
-    // The timed waits read their records anyway; the frame waits were
-    // checked on the way.
-    if (!sorted || due.size() > from_frames) {
-        if (!std::is_sorted(due.begin(), due.end(), by_start)) std::sort(due.begin(), due.end(), by_start);
-    }
-
-    // The records stay marked queued until their turn, so a sequence stopped
-    // by one resumed before it is released here and not left dangling.
-    std::vector<SequenceRecord*> batch;
-    batch.swap(due);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        SequenceRecord* rec = batch[i];
-        // Fetch the next records and coroutine frames while this one runs:
-        // with many sequences, waiting on them is most of a resume.
-        if (i + 2 < batch.size()) __builtin_prefetch(batch[i + 2]);
-        if (i + 1 < batch.size() && !batch[i + 1]->finished) __builtin_prefetch(batch[i + 1]->coro.address());
-        rec->queued = false;
-        if (rec->finished) {
-            delete rec;
-            continue;
-        }
-        resume(*rec);
-    }
+    auto by_start = [](const DueSeq& a, const DueSeq& b) { return a.order < b.order; };
+    if (!std::is_sorted(due.begin(), due.end(), by_start)) std::sort(due.begin(), due.end(), by_start);
+    // Each is checked again at its turn: one resumed before may have stopped it.
+    std::vector<SeqRef> batch;
+    batch.swap(batch_scratch_);
     batch.clear();
-    if (due.empty()) due.swap(batch);
+    for (const DueSeq& d : due) batch.push_back(d.ref);
+    resume_batch(batch);
+    batch.swap(batch_scratch_);
+}
+
+void Scheduler::run_frame_waits(std::size_t ready) {
+    // Only frame waits are due: resume them from their own list, and keep
+    // those that wait for the next frame again where they are.
+    std::vector<FrameWait> list;
+    list.swap(frame_waits_);
+    frame_waits_.swap(frame_spare_);
+    frame_waits_.clear();
+    // This frame's waits so far (sequences started during update) stay after them.
+    frame_waits_.assign(list.begin() + static_cast<std::ptrdiff_t>(ready), list.end());
+    list.resize(ready);
+    bool sorted = true;
+    for (std::size_t i = 1; i < ready && sorted; ++i) sorted = list[i - 1].start_order < list[i].start_order;
+    if (!sorted)
+        std::sort(list.begin(), list.end(),
+                  [](const FrameWait& a, const FrameWait& b) { return a.start_order < b.start_order; });
+    const std::int64_t frame = time_.frame;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < ready; ++i) {
+        // Fetch ahead: the frames of the next few, and the behaviour the one
+        // after next works on (its frame is in by then).
+        if (i + 12 < ready)
+            if (SequenceRecord* r = seq_slots_[list[i + 12].ref.slot].rec) prefetch_frame(*r);
+        if (i + 6 < ready)
+            if (SequenceRecord* r = live(list[i + 6].ref)) __builtin_prefetch(r->owner);
+        const FrameWait w = list[i];
+        SequenceRecord* rec = live(w.ref);
+        if (rec && resume(*rec)) list[keep++] = FrameWait{frame, w.start_order, ref_of(*rec)};
+    }
+    // Those kept are in start order and older than any filed meanwhile.
+    list.resize(keep);
+    list.insert(list.end(), frame_waits_.begin(), frame_waits_.end());
+    frame_waits_.swap(list);
+    list.clear();
+    frame_spare_.swap(list);
 }
 
 void Scheduler::run_physics_waiters() {
     ++physics_ticks_;
-    std::vector<SequenceRecord*> batch;
-    take_ready(physics_waits_, batch, [&](const SequenceRecord& r) {
-        return r.finished || r.due < static_cast<double>(physics_ticks_);
-    });
-    for (auto* rec : batch) {
-        rec->queued = false;
-        if (rec->finished) {
-            delete rec;
-            continue;
-        }
-        resume(*rec);
+    std::vector<SeqRef> batch;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < physics_waits_.size(); ++i) {
+        const PhysicsWait& w = physics_waits_[i];
+        if (!live(w.ref)) continue;
+        if (w.tick < physics_ticks_)
+            batch.push_back(w.ref);
+        else
+            physics_waits_[keep++] = w;
     }
+    physics_waits_.resize(keep);
+    resume_batch(batch);
 }
 
 void Scheduler::run_load_waiters() {
-    std::vector<SequenceRecord*> batch;
+    std::vector<SeqRef> batch;
     const std::int64_t frame = time_.frame;
-    take_ready(load_waits_, batch, [&](const SequenceRecord& r) {
-        return r.finished || (r.wait_frame < frame && (!r.load || r.load->is_done()));
-    });
-    for (auto* rec : batch) {
-        rec->queued = false;
-        rec->load.reset();
-        if (rec->finished) {
-            delete rec;
-            continue;
-        }
-        resume(*rec);
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < load_waits_.size(); ++i) {
+        LoadWait& w = load_waits_[i];
+        if (!live(w.ref)) continue;
+        if (w.wait_frame < frame && (!w.load || w.load->is_done()))
+            batch.push_back(w.ref);
+        else if (keep != i)
+            load_waits_[keep++] = std::move(w);
+        else
+            ++keep;
     }
+    load_waits_.resize(keep);
+    resume_batch(batch);
 }
 
 }  // namespace engine

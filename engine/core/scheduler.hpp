@@ -34,25 +34,6 @@ struct TimedOp {
     void (*call)(Behaviour& owner, const void* op) = nullptr;
 };
 
-class Scheduler;
-
-struct SequenceRecord {
-    Scheduler* scheduler = nullptr;
-    Sequence::Handle coro;
-    Behaviour* owner = nullptr;
-    std::shared_ptr<Handle> owner_handle;
-    NameId name = kNoName;
-    std::uint64_t start_order = 0;
-    bool running = false;
-    bool stop_requested = false;
-    bool finished = false;  // the coroutine frame is gone (ended or stopped)
-    bool queued = false;    // a wait entry still refers to this record
-    WaitKind wait = WaitKind::Frame;
-    double due = 0;
-    std::int64_t wait_frame = 0;
-    std::shared_ptr<AsyncLoad> load;
-};
-
 class Scheduler {
 public:
     explicit Scheduler(Time& time);
@@ -86,22 +67,26 @@ public:
 
 private:
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
-    struct Call {
-        std::shared_ptr<Handle> owner;
-        Behaviour* behaviour = nullptr;
+    // One line per call: a fire reads this and the behaviour it runs on.
+    // A behaviour's calls are listed with it (Behaviour::timed_calls_), so
+    // cancelling by name reads that short list, and a destroyed behaviour's
+    // calls are cancelled with it: no call holds a handle to its owner.
+    struct alignas(64) Call {
+        Behaviour* behaviour = nullptr;  // none for a callback
         TimedOp op;
-        std::function<void()> callback;
-        NameId name = kNoName;
         double due = 0;
         double interval = -1;
-        std::int64_t frame = 0;
-        std::uint64_t order = 0;
+        NameId name = kNoName;
         std::uint32_t gen = 0;
-        // The other pending calls of the same owner and name (see NameIndex).
-        std::uint32_t prev_same = kNoSlot;
-        std::uint32_t next_same = kNoSlot;
+        std::uint32_t callback = kNoSlot;  // into callbacks_
         bool live = false;
         bool real_time = false;  // due on time_.real_now rather than time_.now
+    };
+    // A timed callback's owner and function, kept apart from the calls as
+    // few calls have one.
+    struct Callback {
+        std::shared_ptr<Handle> owner;
+        std::function<void()> fn;
     };
     struct HeapItem {
         double due;
@@ -110,80 +95,100 @@ private:
         std::uint32_t gen;
         bool operator>(const HeapItem& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
+    // Asked for in a frame, queued from the next.
+    struct Staged {
+        std::int64_t frame;
+        std::uint64_t order;
+        std::uint32_t slot;
+        std::uint32_t gen;
+    };
+    // A wait entry names its sequence by slot and generation: once the
+    // sequence ends or is stopped its frame is gone and the slot's
+    // generation has moved on, so the entry is skipped without touching it.
+    struct SeqRef {
+        std::uint32_t slot;
+        std::uint32_t gen;
+    };
+    struct SeqSlot {
+        SequenceRecord* rec = nullptr;
+        std::uint32_t gen = 0;
+    };
     struct SeqItem {
         double due;
         std::uint64_t order;
-        SequenceRecord* rec;
+        std::int64_t wait_frame;
+        SeqRef ref;
         bool operator>(const SeqItem& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
-    // Owner and name to the first of their pending calls; the rest hang off
-    // it through Call::next_same. Open addressing in one flat array, so
-    // scheduling, firing and cancelling by name cost one probe and no
-    // allocation, even with many calls pending.
-    class NameIndex {
-    public:
-        // The head slot of the key's calls, or nullptr when it has none.
-        [[nodiscard]] std::uint32_t* find(std::uint64_t owner, NameId name);
-        [[nodiscard]] const std::uint32_t* find(std::uint64_t owner, NameId name) const;
-        // The head slot of the key, added as kNoSlot when absent.
-        std::uint32_t& at(std::uint64_t owner, NameId name);
-        void erase(std::uint64_t owner, NameId name);
-        // The names of an owner's keys.
-        [[nodiscard]] std::vector<NameId> names_of(std::uint64_t owner) const;
-
-    private:
-        // Instance ids start at 1, so owner 0 marks a free entry.
-        struct Entry {
-            std::uint64_t owner = 0;
-            NameId name = kNoName;
-            std::uint32_t head = kNoSlot;
-        };
-        [[nodiscard]] std::size_t home(std::uint64_t owner, NameId name) const;
-        [[nodiscard]] std::size_t locate(std::uint64_t owner, NameId name) const;
-        void grow();
-        std::vector<Entry> entries_;
-        std::size_t size_ = 0;
-    };
-
     std::uint32_t alloc_call();
     void free_call(std::uint32_t slot);
-    void push_call(std::uint32_t slot);
+    void stage(std::uint32_t slot);
     using CallHeap = std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<>>;
     void fire_due(CallHeap& heap, double now);
-    void index_add(std::uint32_t slot);
-    void index_remove(std::uint32_t slot);
-    void resume(SequenceRecord& rec);
+    // Takes the call out of its behaviour's list.
+    void unlist(std::uint32_t slot);
+
+    [[nodiscard]] SequenceRecord* live(SeqRef ref) const {
+        const SeqSlot& s = seq_slots_[ref.slot];
+        return s.gen == ref.gen ? s.rec : nullptr;
+    }
+    [[nodiscard]] SeqRef ref_of(const SequenceRecord& rec) const { return {rec.slot, seq_slots_[rec.slot].gen}; }
+    // Resumes up to the next wait; true when that wait is for the next frame
+    // and is the caller's to file.
+    bool resume(SequenceRecord& rec);
+    void file_frame_wait(const SequenceRecord& rec);
+    static void prefetch_frame(SequenceRecord& rec);
+    void run_frame_waits(std::size_t ready);
     void finish(SequenceRecord& rec);
-    void release_if_unqueued(SequenceRecord* rec);
     void stop_record(SequenceRecord& rec);
+    void resume_batch(const std::vector<SeqRef>& batch);
 
     Time& time_;
     std::vector<Call> calls_;
     std::vector<std::uint32_t> free_calls_;
+    std::vector<Callback> callbacks_;
+    std::vector<std::uint32_t> free_callbacks_;
     CallHeap heap_;       // scaled-time calls
     CallHeap real_heap_;  // real-time calls
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> staged_;  // (slot, gen) not yet in heap_
-    NameIndex by_name_;
+    std::vector<Staged> staged_;  // not yet in a heap
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> firing_;  // (slot, gen) due this frame
     std::uint64_t call_order_ = 0;
     std::size_t live_calls_ = 0;
 
     std::uint64_t start_order_ = 0;
     std::size_t live_sequences_ = 0;
+    std::vector<SeqSlot> seq_slots_;
+    std::vector<std::uint32_t> free_seq_slots_;
     std::priority_queue<SeqItem, std::vector<SeqItem>, std::greater<>> scaled_waits_;
     std::priority_queue<SeqItem, std::vector<SeqItem>, std::greater<>> real_waits_;
     // Waiting for the next frame (seconds(0) among them: such a wait is due
     // on the next frame whatever the time scale), in the order they began
     // waiting, so those from earlier frames are a prefix; each with what the
-    // frame's pass needs, so it reads no record it does not resume.
+    // frame's pass needs, so it reads no frame it does not resume.
     struct FrameWait {
         std::int64_t frame;
         std::uint64_t start_order;
-        SequenceRecord* rec;
+        SeqRef ref;
     };
     std::vector<FrameWait> frame_waits_;
-    std::vector<SequenceRecord*> physics_waits_;
-    std::vector<SequenceRecord*> load_waits_;
-    std::vector<SequenceRecord*> due_scratch_;
+    std::vector<FrameWait> frame_spare_;  // keeps its capacity from frame to frame
+    struct PhysicsWait {
+        SeqRef ref;
+        std::uint64_t tick;  // the physics step count when it began waiting
+    };
+    std::vector<PhysicsWait> physics_waits_;
+    struct LoadWait {
+        SeqRef ref;
+        std::int64_t wait_frame;
+        std::shared_ptr<AsyncLoad> load;
+    };
+    std::vector<LoadWait> load_waits_;
+    struct DueSeq {
+        std::uint64_t order;
+        SeqRef ref;
+    };
+    std::vector<DueSeq> due_scratch_;
+    std::vector<SeqRef> batch_scratch_;
     std::uint64_t physics_ticks_ = 0;
 };
 

@@ -365,6 +365,8 @@ void World::mark_component_destroyed(Component& c) {
         // in one pass for the whole frame rather than one scan per behaviour.
         if (b->start_pending_) pending_start_dirty_ = true;
         scheduler_.stop_all(*b);
+        // Its timed calls end with it (they hold no handle to check later).
+        scheduler_.cancel_all(*b);
     }
     c.mark_destroyed();
 }

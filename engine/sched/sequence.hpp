@@ -3,18 +3,38 @@
 // on scaled or real seconds, the next frame, the next physics step or a scene
 // load. Start them with Behaviour::start_sequence.
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 namespace engine {
 
-struct SequenceRecord;
 class AsyncLoad;
+class Behaviour;
+class Scheduler;
+
+// What the scheduler keeps of a started sequence. It lives in the
+// sequence's own coroutine frame (the promise is one), so a resume reads the
+// frame it resumes and nothing else; the scheduler's wait lists check a
+// dense table of slots before they touch it, as a stopped sequence's frame
+// is gone at once.
+struct SequenceRecord {
+    Scheduler* scheduler = nullptr;
+    Behaviour* owner = nullptr;
+    std::uint64_t start_order = 0;
+    std::uint32_t name = 0;  // a NameId
+    std::uint32_t slot = 0;  // in the scheduler's table of live sequences
+    bool running = false;
+    bool stop_requested = false;
+    // Set by the sequence itself as it waits for the next frame: the
+    // commonest wait costs one store, and the scheduler files it after the
+    // resume (in place, when it came from the same list).
+    bool wait_next_frame = false;
+};
 
 class Sequence {
 public:
-    struct promise_type {
-        SequenceRecord* record = nullptr;
+    struct promise_type : SequenceRecord {
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -57,8 +77,18 @@ struct Wait {
     double seconds = 0;
     std::shared_ptr<AsyncLoad> load;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const;
+    void await_suspend(Sequence::Handle h) const {
+        // A wait of no time is due on the next frame on either clock, as the
+        // clocks never go back: the same as waiting for the next frame.
+        if (kind == WaitKind::Frame || ((kind == WaitKind::Scaled || kind == WaitKind::Real) && !(seconds > 0)))
+            h.promise().wait_next_frame = true;
+        else
+            wait_timed(h);
+    }
     void await_resume() const noexcept {}
+
+private:
+    void wait_timed(Sequence::Handle h) const;
 };
 
 inline Wait seconds(double s) { return {WaitKind::Scaled, s, nullptr}; }

@@ -60,6 +60,16 @@ public:
         co_await next_frame();
         say(tag, "again");
     }
+    // Waits for the next frame and for a short time in turn.
+    Sequence Mixed(std::string tag) {
+        for (int i = 0;; ++i) {
+            if (i % 2)
+                co_await seconds(0.01);
+            else
+                co_await next_frame();
+            say(tag, "tick");
+        }
+    }
     Sequence Named(float s) {
         co_await seconds(s);
         say("named", "end");
@@ -344,6 +354,33 @@ TEST_F(Sequences, DueSequencesResumeInStartOrderWhateverTheirWait) {
     w.log().clear();
     w.step(1.0);
     EXPECT_EQ(lines(), (Lines{"a end@1", "b end@1", "c end@1", "d end@1", "e end@1", "f end@1"}));
+}
+
+// Next-frame waits are kept in their own list from frame to frame; timed
+// ones, sequences started meanwhile and stopped ones must still come out in
+// start order, each once a frame.
+TEST_F(Sequences, FrameAfterFrameEveryKindOfWaitKeepsStartOrder) {
+    runner->start_sequence(runner->Loop("a", &freed), "a");
+    runner->start_sequence(runner->Mixed("b"), "b");
+    runner->start_sequence(runner->Loop("c", &freed), "c");
+    runner->on_update = [&](Runner& r) {
+        const std::int64_t f = time().frame;
+        if (f == 2) r.start_sequence(r.Mixed("d"), "d");
+        if (f == 3) {
+            // Its place in the tables goes to the next one started: the old
+            // waits must not resume the new sequence.
+            r.stop_sequence("a");
+            r.start_sequence(r.Loop("e", &freed), "e");
+        }
+    };
+    coretest::run_frames(w, 5, 0.02);
+    EXPECT_EQ(lines(), (Lines{"a tick@1", "b tick@1", "c tick@1",              //
+                              "a tick@2", "b tick@2", "c tick@2",              //
+                              "b tick@3", "c tick@3", "d tick@3",              //
+                              "b tick@4", "c tick@4", "d tick@4", "e tick@4",  //
+                              "b tick@5", "c tick@5", "d tick@5", "e tick@5"}));
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(runner->running_sequences(), 4);
 }
 
 // Three sequences, due in the same frame; the middle one acts on the others

@@ -17,7 +17,7 @@ using namespace engine;
 // calls after a destroy would show.
 class Caller : public Behaviour {
 public:
-    std::function<void(Caller&)> on_update, on_late;
+    std::function<void(Caller&)> on_update, on_late, on_act;
 
     void update() override {
         if (on_update) on_update(*this);
@@ -31,6 +31,10 @@ public:
     void Chain() {
         say("Chain");
         invoke("A", 0);
+    }
+    void Act() {
+        say("Act");
+        if (on_act) on_act(*this);
     }
     void StopMe() {
         say("StopMe");
@@ -56,6 +60,7 @@ void register_types() {
         t.op("B", &Caller::B);
         t.op("C", &Caller::C);
         t.op("Chain", &Caller::Chain);
+        t.op("Act", &Caller::Act);
         t.op("StopMe", &Caller::StopMe);
         t.op("Suicide", &Caller::Suicide);
         t.op("WithArg", &Caller::WithArg);
@@ -253,7 +258,7 @@ TEST_F(TimedCalls, CancelAllLeavesOtherBehavioursAlone) {
 }
 
 TEST_F(TimedCalls, ManyOwnersAndNamesCancelExactlyWhatWasAsked) {
-    // Enough (owner, name) pairs for the name index to grow and to collide.
+    // Enough owners and names that every list and table grows past its first size.
     constexpr int kOwners = 300;
     std::vector<Caller*> callers;
     std::vector<GameObject*> objects;
@@ -373,6 +378,64 @@ TEST_F(TimedCalls, CallsMayCancelOrDestroyThemselves) {
     coretest::run_frames(w, 30);
     EXPECT_EQ(fired(), (Lines{"StopMe@6", "Suicide@6"}));
     EXPECT_EQ(w.find("Other"), nullptr);
+}
+
+// The calls due in a frame are all taken from the queue before the first
+// runs: one that ends or replaces a later one of the same frame still wins.
+TEST_F(TimedCalls, ACallActingOnOthersDueInTheSameFrameWins) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Caller& victim)> act;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"destroys their object", [](World& w, Caller& v) { w.destroy(v.game_object()); }, {"Act@1"}},
+        {"destroys their behaviour", [](World& w, Caller& v) { w.destroy(v); }, {"Act@1"}},
+        {"cancels one by name", [](World&, Caller& v) { v.cancel_invoke("B"); }, {"Act@1", "C@1"}},
+        {"cancels one and asks for it again",
+         [](World&, Caller& v) {
+             v.cancel_invoke("B");
+             v.invoke("B", 0);  // asked during the frame: not before the next
+         },
+         {"Act@1", "C@1", "B@2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World local;
+        Caller* k = local.create_object("K").add_component<Caller>();
+        Caller* victim = local.create_object("V").add_component<Caller>();
+        k->on_act = [&](Caller&) { c.act(local, *victim); };
+        k->invoke("Act", 0.1);
+        victim->invoke("B", 0.2);
+        victim->invoke("C", 0.3);
+        coretest::run_frames(local, 3, 1.0);
+        EXPECT_EQ(coretest::journal(local), c.expected);
+    }
+}
+
+// A behaviour's calls are listed with it; firing or cancelling one must take
+// exactly that one off the list, whatever else the behaviour has pending.
+TEST_F(TimedCalls, FiringOneOfSeveralLeavesTheRestCancellableByName) {
+    caller->invoke("A", 0.1);
+    caller->invoke("B", 0.1);
+    caller->invoke("A", 0.5);
+    caller->invoke_repeating("C", 0.1, 0.1);
+    caller->invoke("B", 0.5);
+    w.step(0.2);  // the first A and B fire, C starts repeating
+    EXPECT_EQ(fired(), (Lines{"A@1", "B@1", "C@1"}));
+    EXPECT_TRUE(caller->is_invoking("A"));
+    EXPECT_TRUE(caller->is_invoking("B"));
+    caller->cancel_invoke("A");
+    EXPECT_FALSE(caller->is_invoking("A"));
+    EXPECT_TRUE(caller->is_invoking("B"));
+    EXPECT_TRUE(caller->is_invoking("C"));
+    w.log().clear();
+    w.step(0.5);
+    EXPECT_EQ(fired(), (Lines{"C@2", "B@2"}));
+    EXPECT_FALSE(caller->is_invoking("B"));
+    EXPECT_EQ(w.scheduler().pending_calls(), 1u);  // C
+    w.destroy(*obj);
+    EXPECT_EQ(w.scheduler().pending_calls(), 0u);
 }
 
 TEST_F(TimedCalls, UnknownOrArgumentTakingOperationsAreRefusedWithAnError) {
