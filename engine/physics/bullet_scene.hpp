@@ -11,6 +11,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_pairs.hpp"
+#include "engine/physics/layer_broadphase.hpp"
 #include "engine/physics/pair_events.hpp"
 #include "engine/physics/physics_slots.hpp"
 #include "engine/physics/physics.hpp"
@@ -121,7 +122,8 @@ struct Physics::Impl {
     btSphereBoxCollisionAlgorithm::CreateFunc sphere_box;
     btSphereBoxCollisionAlgorithm::CreateFunc box_sphere;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    // Trees by layer: enemies that never meet each other are never paired.
+    LayerBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics;
     btEmptyShape empty_shape;

@@ -79,12 +79,19 @@ Vec3 free_axes(int flags, int x, int y, int z) {
     return {(flags & x) ? 0.0f : 1.0f, (flags & y) ? 0.0f : 1.0f, (flags & z) ? 0.0f : 1.0f};
 }
 
+int proxy_layer(const void* impl, const btBroadphaseProxy& p) {
+    return static_cast<const Physics::Impl*>(impl)->layer_of(static_cast<const btCollisionObject*>(p.m_clientObject));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ system
 
 Physics::Impl::Impl(World& w)
-    : world(w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    : world(w),
+      dispatcher(&config),
+      broadphase(&proxy_layer, this, layer_meets),
+      dynamics(&dispatcher, &broadphase, &solver, &config) {
     box_sphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
