@@ -8,12 +8,13 @@ namespace engine {
 
 namespace {
 
-// How far a moved leaf is grown past its bounds, so small moves stay inside
-// it and neither move it in its tree nor look for pairs again: a walking
-// enemy crosses it in five to ten steps. Bullet's own 0.05 m has every
-// walker do both on every step; a wider leaf only adds candidate pairs,
-// which the narrowphase settles as before (events come from the contacts).
-constexpr btScalar kLeafMargin = 0.5f;
+// How far a moved leaf is grown past its bounds (Bullet's tree broadphase
+// uses the same), and how many steps of its last move it is grown ahead by:
+// a walker's leaf then holds its next few steps, so it is neither moved in
+// its tree nor tested for pairs on every step, while bodies resting in a
+// pile keep tight leaves and few candidate pairs.
+constexpr btScalar kLeafMargin = 0.05f;
+constexpr btScalar kLookAhead = 4;
 
 }  // namespace
 
@@ -85,13 +86,14 @@ void LayerBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_min, const btVector3& aabb_max,
                               btDispatcher*) {
     auto* p = static_cast<Proxy*>(proxy);
+    const btVector3 ahead = (aabb_min - p->m_aabbMin) * kLookAhead;
     p->m_aabbMin = aabb_min;
     p->m_aabbMax = aabb_max;
     btDbvtVolume box = btDbvtVolume::FromMM(aabb_min, aabb_max);
     btDbvt& tree = p->tree->dbvt;
     if (Intersect(p->leaf->volume, box)) {
         // Still inside its grown leaf: nothing new can touch it.
-        if (!tree.update(p->leaf, box, btVector3(0, 0, 0), kLeafMargin)) return;
+        if (!tree.update(p->leaf, box, ahead, kLeafMargin)) return;
     } else {
         tree.update(p->leaf, box);  // moved by a jump
     }
