@@ -539,6 +539,7 @@ void Physics::Impl::add_to_world(BodyEntry& b) {
 
 void Physics::Impl::remove_from_world(BodyEntry& b) {
     if (!b.in_world) return;
+    wake_paired_with(b.rb.get());
     dynamics.removeRigidBody(b.rb.get());
     b.in_world = false;
 }
@@ -666,6 +667,7 @@ void Physics::Impl::sync_body_pose(int slot, double dt) {
     b.pose.rotation = now.rotation;
     if (moved || move_targets) {
         b.rb->activate(true);
+        if (moved) wake_paired_with(b.rb.get());
         b.rb->setWorldTransform(target);
         // A kinematic body keeps its previous pose as Bullet's starting
         // point: Bullet derives its velocity from the two, so it sweeps
@@ -730,16 +732,16 @@ void Physics::Impl::wake_all() {
         if (b.body && b.rb) b.rb->activate(true);
 }
 
-// A static collider is never awake in Bullet, so a sleeping body would let
-// one pass into it or go from under it: the pairs of every static put or
-// moved since the last step wake the sleeping bodies on their other side.
-// Pairs exist wherever their grown bounds overlap, so none is missed.
 bool Physics::Impl::any_asleep() const {
     return std::any_of(bodies.begin(), bodies.end(), [](const BodyEntry& b) {
         return b.body && b.in_world && b.rb->getActivationState() == ISLAND_SLEEPING;
     });
 }
 
+// A static collider is never awake in Bullet, so a sleeping body would let
+// one pass into it or go from under it: the pairs of every static put or
+// moved since the last step wake the sleeping bodies on their other side.
+// Pairs exist wherever their grown bounds overlap, so none is missed.
 void Physics::Impl::wake_under_moved_statics() {
     if (moved_statics.empty()) return;
     if (any_asleep()) {
@@ -760,6 +762,8 @@ void Physics::Impl::wake_under_moved_statics() {
     moved_statics.clear();
 }
 
+// What lies on a thing that goes (or jumps away) wakes: Bullet leaves it
+// asleep in the air.
 void Physics::Impl::wake_paired_with(const btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy || !any_asleep()) return;

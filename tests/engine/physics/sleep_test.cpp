@@ -103,6 +103,30 @@ TEST(PhysicsSleep, WhatWouldMoveAnAwakeBodyWakesASleepingOne) {
     }
 }
 
+TEST(PhysicsSleep, ABodyAsleepOnAnotherFallsWhenThatOneGoesOrJumpsAway) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> act;
+    };
+    const Case cases[] = {
+        {"destroyed", [](GameObject& g) { g.world().destroy(g); }},
+        {"teleported", [](GameObject& g) { g.transform().set_position({8, 1, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rest r;
+        GameObject& top = box(r.w, "Top", {0, 2.0f, 0});
+        RigidBody& top_rb = body(top);
+        run_steps(r.w, 200);
+        ASSERT_TRUE(top_rb.is_sleeping());
+        ASSERT_TRUE(r.rb->is_sleeping());
+        const float before = top.transform().position().y;
+        c.act(*r.crate);
+        run_steps(r.w, 50);
+        EXPECT_LT(top.transform().position().y, before - 0.5f);
+    }
+}
+
 TEST(PhysicsSleep, TriggersGoOnHearingASleepingBody) {
     Rest r;
     ASSERT_TRUE(r.rb->is_sleeping());
