@@ -11,6 +11,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_pairs.hpp"
+#include "engine/physics/layer_broadphase.hpp"
 #include "engine/physics/pair_events.hpp"
 #include "engine/physics/physics_slots.hpp"
 #include "engine/physics/physics.hpp"
@@ -60,6 +61,7 @@ struct ColliderEntry {
     bool homed = false;
     int layer = 0;  // its object's layer, as the broadphase last saw it
     bool warned_nonfinite = false;
+    bool moved = false;  // a static one put or moved since the last step: it wakes bodies it lies on
     ColliderShape desc;
     Vec3 scale{1, 1, 1};  // absolute scale the pieces were built at
     // Own object: the world pose. In a body: the pose relative to the body's
@@ -121,7 +123,8 @@ struct Physics::Impl {
     btSphereBoxCollisionAlgorithm::CreateFunc sphere_box;
     btSphereBoxCollisionAlgorithm::CreateFunc box_sphere;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    // Trees by layer: enemies that never meet each other are never paired.
+    LayerBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics;
     btEmptyShape empty_shape;
@@ -141,6 +144,8 @@ struct Physics::Impl {
     std::unordered_map<const GameObject*, int> body_by_object;
     std::uint32_t next_id = 1;
     int live_colliders = 0, live_bodies = 0;
+
+    std::vector<int> moved_statics;  // colliders with `moved` set
 
     std::vector<ContactPair> pairs;  // as of the last step, sorted by key
     std::vector<ContactPair> found;
@@ -173,6 +178,11 @@ struct Physics::Impl {
     [[nodiscard]] int find_owner(const ColliderEntry& e) const;
     [[nodiscard]] btCollisionShape* own_shape(ColliderEntry& e);
     void add_to_world(BodyEntry& b);
+    // Sleeping bodies that a moved, new or going static collider may touch wake.
+    void wake_all();
+    [[nodiscard]] bool any_asleep() const;
+    void wake_under_moved_statics();
+    void wake_paired_with(const btCollisionObject* o);
     void remove_from_world(BodyEntry& b);
 
     // The step and its callbacks.

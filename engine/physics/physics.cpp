@@ -25,6 +25,11 @@ namespace {
 // so a resting contact does not flicker in and out.
 constexpr float kContactSlop = 0.01f;
 
+// A dynamic body slower than this (m/s, rad/s) for Bullet's two seconds
+// sleeps: all but still, so nothing that moves is stopped short.
+constexpr float kSleepSpeed = 0.05f;
+constexpr float kSleepTurn = 0.05f;
+
 float max_axis(Vec3 v) { return std::max({v.x, v.y, v.z}); }
 
 // Boxes keep Bullet's margin inside them; thin boxes get a thinner margin so
@@ -79,12 +84,19 @@ Vec3 free_axes(int flags, int x, int y, int z) {
     return {(flags & x) ? 0.0f : 1.0f, (flags & y) ? 0.0f : 1.0f, (flags & z) ? 0.0f : 1.0f};
 }
 
+int proxy_layer(const void* impl, const btBroadphaseProxy& p) {
+    return static_cast<const Physics::Impl*>(impl)->layer_of(static_cast<const btCollisionObject*>(p.m_clientObject));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ system
 
 Physics::Impl::Impl(World& w)
-    : world(w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    : world(w),
+      dispatcher(&config),
+      broadphase(&proxy_layer, this, layer_meets),
+      dynamics(&dispatcher, &broadphase, &solver, &config) {
     box_sphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
@@ -112,6 +124,7 @@ Vec3 Physics::gravity() const { return impl_->gravity; }
 void Physics::set_gravity(Vec3 g) {
     impl_->gravity = g;
     impl_->dynamics.setGravity(to_bt(g));
+    impl_->wake_all();
 }
 
 void Physics::set_layers_collide(int a, int b, bool collide) {
@@ -270,7 +283,7 @@ int Physics::Impl::add_body(RigidBody& r) {
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(slot);
     b.rb->setUserIndex2(kBodyObject);
-    b.rb->setActivationState(DISABLE_DEACTIVATION);
+    b.rb->setSleepingThresholds(kSleepSpeed, kSleepTurn);
     b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body_by_object[&r.game_object()] = slot;
     ++live_bodies;
@@ -430,12 +443,15 @@ void Physics::Impl::home(int slot) {
         // refreshed when it moves.
         e.object->setActivationState(ISLAND_SLEEPING);
         dynamics.addCollisionObject(e.object.get(), kGroupStatic, kMaskStatic);
+        if (!e.moved) moved_statics.push_back(slot);
+        e.moved = true;
     }
 }
 
 void Physics::Impl::unhome(int slot) {
     ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
     if (e.object) {
+        if (!e.trigger) wake_paired_with(e.object.get());
         dynamics.removeCollisionObject(e.object.get());
         e.object.reset();
     }
@@ -507,6 +523,10 @@ void Physics::Impl::sync_collider(int slot) {
         if (!e.compound) frame = frame * e.pieces.front().local;
         e.object->setWorldTransform(frame);
         dynamics.updateSingleAabb(e.object.get());
+        if (!e.trigger && !e.moved) {
+            e.moved = true;
+            moved_statics.push_back(slot);
+        }
     } else if (e.home_body >= 0) {
         bodies[static_cast<std::size_t>(e.home_body)].shape_dirty = true;
     }
@@ -525,6 +545,7 @@ void Physics::Impl::add_to_world(BodyEntry& b) {
 
 void Physics::Impl::remove_from_world(BodyEntry& b) {
     if (!b.in_world) return;
+    wake_paired_with(b.rb.get());
     dynamics.removeRigidBody(b.rb.get());
     b.in_world = false;
 }
@@ -567,6 +588,7 @@ void Physics::Impl::rebuild_body_shape(int slot) {
     b.mass = -1;
     apply_settings(slot, last_dt);
     add_to_world(b);
+    b.rb->activate(true);
 }
 
 void Physics::Impl::apply_settings(int slot, double dt) {
@@ -597,21 +619,26 @@ void Physics::Impl::apply_settings(int slot, double dt) {
         }
         b.rb->updateInertiaTensor();
         b.gravity_applied = Vec3{1e30f, 0, 0};  // re-applied below: mass changes it
-        b.rb->setActivationState(DISABLE_DEACTIVATION);
+        // Kinematic bodies never sleep: Bullet would stop refreshing their bounds.
+        b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b.rb->setDeactivationTime(0);
         if (was_in || b.rb->getCollisionShape()) add_to_world(b);
     }
     const Vec3 g = r.use_gravity && !b.kinematic ? gravity : Vec3{};
     if (!(g == b.gravity_applied)) {
         b.rb->setGravity(to_bt(g));
         b.gravity_applied = g;
+        b.rb->activate(true);
     }
     if (r.drag != b.drag || r.angular_drag != b.angular_drag || dt != b.damping_dt) {
+        if (r.drag != b.drag || r.angular_drag != b.angular_drag) b.rb->activate(true);
         b.drag = r.drag;
         b.angular_drag = r.angular_drag;
         b.damping_dt = dt;
         b.rb->setDamping(damping_for(r.drag, dt), damping_for(r.angular_drag, dt));
     }
     if (r.constraints != b.constraints) {
+        b.rb->activate(true);
         b.constraints = r.constraints;
         b.linear_factor = free_axes(r.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ);
         b.angular_factor = free_axes(r.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ);
@@ -626,7 +653,10 @@ void Physics::Impl::sync_body_pose(int slot, double dt) {
     BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
     RigidBody& r = *b.body;
     if (b.shape_dirty) rebuild_body_shape(slot);
-    if (b.in_world) refresh_layer(b.rb.get(), b.layer, b.game_object->layer());
+    if (b.in_world && b.layer != std::clamp(b.game_object->layer(), 0, 31)) {
+        refresh_layer(b.rb.get(), b.layer, b.game_object->layer());
+        b.rb->activate(true);
+    }
     const PhysicsPose now = world_pose(*b.transform);
     btTransform target = b.rb->getWorldTransform();
     bool moved = false;
@@ -642,6 +672,8 @@ void Physics::Impl::sync_body_pose(int slot, double dt) {
     b.pose.position = now.position;
     b.pose.rotation = now.rotation;
     if (moved || move_targets) {
+        b.rb->activate(true);
+        if (moved) wake_paired_with(b.rb.get());
         b.rb->setWorldTransform(target);
         // A kinematic body keeps its previous pose as Bullet's starting
         // point: Bullet derives its velocity from the two, so it sweeps
@@ -652,6 +684,7 @@ void Physics::Impl::sync_body_pose(int slot, double dt) {
         if (move_targets) b.moved_kinematic = true;
     }
     if (!b.kinematic && !(b.pending_dv == Vec3{} && b.pending_dw == Vec3{})) {
+        b.rb->activate(true);
         b.rb->setLinearVelocity(b.rb->getLinearVelocity() + to_bt(scale(b.pending_dv, b.linear_factor)));
         b.rb->setAngularVelocity(b.rb->getAngularVelocity() + to_bt(scale(b.pending_dw, b.angular_factor)));
     }
@@ -671,6 +704,7 @@ void Physics::Impl::sync(double dt) {
         refilter = false;
         btCollisionObjectArray& all = dynamics.getCollisionObjectArray();
         for (int i = 0; i < all.size(); ++i) dynamics.refreshBroadphaseProxy(all[i]);
+        wake_all();
     }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (!bodies[i].body) continue;
@@ -697,12 +731,66 @@ void Physics::Impl::sync(double dt) {
         if (bodies[i].body) sync_body_pose(static_cast<int>(i), dt);
 }
 
+// ------------------------------------------------------------------- sleep
+
+void Physics::Impl::wake_all() {
+    for (auto& b : bodies)
+        if (b.body && b.rb) b.rb->activate(true);
+}
+
+bool Physics::Impl::any_asleep() const {
+    return std::any_of(bodies.begin(), bodies.end(), [](const BodyEntry& b) {
+        return b.body && b.in_world && b.rb->getActivationState() == ISLAND_SLEEPING;
+    });
+}
+
+// A static collider is never awake in Bullet, so a sleeping body would let
+// one pass into it or go from under it: the pairs of every static put or
+// moved since the last step wake the sleeping bodies on their other side.
+// Pairs exist wherever their grown bounds overlap, so none is missed.
+void Physics::Impl::wake_under_moved_statics() {
+    if (moved_statics.empty()) return;
+    if (any_asleep()) {
+        btBroadphasePairArray& all = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < all.size(); ++i) {
+            auto* o0 = static_cast<btCollisionObject*>(all[i].m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(all[i].m_pProxy1->m_clientObject);
+            for (int side = 0; side < 2; ++side) {
+                btCollisionObject* still = side == 0 ? o0 : o1;
+                const btCollisionObject* other = side == 0 ? o1 : o0;
+                if (still->getUserIndex2() != kBodyObject || still->getActivationState() != ISLAND_SLEEPING) continue;
+                if (other->getUserIndex2() != kColliderObject) continue;
+                if (colliders[static_cast<std::size_t>(other->getUserIndex())].moved) still->activate(true);
+            }
+        }
+    }
+    for (int slot : moved_statics) colliders[static_cast<std::size_t>(slot)].moved = false;
+    moved_statics.clear();
+}
+
+// What lies on a thing that goes (or jumps away) wakes: Bullet leaves it
+// asleep in the air.
+void Physics::Impl::wake_paired_with(const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy || !any_asleep()) return;
+    btBroadphasePairArray& all = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < all.size(); ++i) {
+        btBroadphaseProxy* other = all[i].m_pProxy0 == proxy   ? all[i].m_pProxy1
+                                   : all[i].m_pProxy1 == proxy ? all[i].m_pProxy0
+                                                               : nullptr;
+        if (!other) continue;
+        auto* obj = static_cast<btCollisionObject*>(other->m_clientObject);
+        if (obj->getUserIndex2() == kBodyObject) obj->activate(true);
+    }
+}
+
 // -------------------------------------------------------------------- step
 
 void Physics::Impl::step(double dt) {
     last_dt = dt;
     ++busy;
     sync(dt);
+    wake_under_moved_statics();
     dynamics.stepSimulation(static_cast<btScalar>(dt), 0);
     write_back();
     collect_pairs();

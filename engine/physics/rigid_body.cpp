@@ -34,7 +34,27 @@ Live live_body(const RigidBody& r, bool apply) {
     return l;
 }
 
+// A body told to move wakes (kinematic ones never sleep).
+void wake(const Live& l) { l.rb().activate(true); }
+
 }  // namespace
+
+bool RigidBody::is_sleeping() const {
+    Live l = live_body(*this, false);
+    return l && l.rb().getActivationState() == ISLAND_SLEEPING;
+}
+
+void RigidBody::sleep() {
+    Live l = live_body(*this, true);
+    if (!l || l.entry->kinematic) return;
+    l.rb().setLinearVelocity(btVector3(0, 0, 0));
+    l.rb().setAngularVelocity(btVector3(0, 0, 0));
+    l.rb().setActivationState(ISLAND_SLEEPING);
+}
+
+void RigidBody::wake_up() {
+    if (Live l = live_body(*this, false)) wake(l);
+}
 
 Vec3 RigidBody::velocity() const {
     Live l = live_body(*this, false);
@@ -48,6 +68,7 @@ void RigidBody::set_velocity(Vec3 v) {
         return;
     }
     if (l.entry->kinematic) return;  // kinematic bodies move by their poses only
+    wake(l);
     l.rb().setLinearVelocity(to_bt(scale(v, l.entry->linear_factor)));
 }
 
@@ -63,6 +84,7 @@ void RigidBody::set_angular_velocity(Vec3 w) {
         return;
     }
     if (l.entry->kinematic) return;
+    wake(l);
     l.rb().setAngularVelocity(to_bt(scale(w, l.entry->angular_factor)));
 }
 
@@ -79,6 +101,7 @@ Quat RigidBody::rotation() const {
 void RigidBody::add_force(Vec3 force, ForceMode mode) {
     Live l = live_body(*this, true);
     if (!l || l.entry->kinematic) return;
+    wake(l);
     btRigidBody& rb = l.rb();
     switch (mode) {
         case ForceMode::Force: rb.applyCentralForce(to_bt(force)); break;
@@ -95,6 +118,7 @@ void RigidBody::add_force(Vec3 force, ForceMode mode) {
 void RigidBody::add_torque(Vec3 torque, ForceMode mode) {
     Live l = live_body(*this, true);
     if (!l || l.entry->kinematic) return;
+    wake(l);
     btRigidBody& rb = l.rb();
     switch (mode) {
         case ForceMode::Force: rb.applyTorque(to_bt(torque)); break;

@@ -6,10 +6,14 @@
 // velocity or force call on the body needs them. A dynamic body's transform
 // is written after every physics step; setting it from game code teleports
 // the body (keeping its velocity). A kinematic body follows its transform, or
-// move_position / move_rotation, and pushes dynamic bodies aside. Bodies never
-// sleep, so triggers keep reporting resting bodies. A disabled body (or one on
-// an inactive object) is out of the physics world; its colliders turn static
-// until it is enabled again.
+// move_position / move_rotation, and pushes dynamic bodies aside. A dynamic
+// body that has lain all but still for two seconds sleeps (costs nothing a
+// step) until something moves it: a velocity, force, field or layer change,
+// a teleport, an awake body touching it, or a static collider moved or
+// removed where it lies. Triggers never sleep, so they keep reporting a
+// sleeping body in them. Kinematic bodies never sleep. A disabled body (or
+// one on an inactive object) is out of the physics world; its colliders turn
+// static until it is enabled again.
 #include <cstdint>
 
 #include "engine/core/component.hpp"
@@ -74,10 +78,10 @@ public:
     // what is in the way); dynamic ones are placed there.
     void move_position(Vec3 p);
     void move_rotation(Quat q);
-    // Bodies never sleep; these are kept so callers need no special case.
-    void sleep() {}
-    void wake_up() {}
-    [[nodiscard]] bool is_sleeping() const { return false; }
+    // Puts a dynamic body to sleep now (its velocities dropped), or wakes it.
+    void sleep();
+    void wake_up();
+    [[nodiscard]] bool is_sleeping() const;
 
     void on_enable() override;
     void on_disable() override;

@@ -1,9 +1,13 @@
 // Layers that never meet (Physics::set_layers_collide and the scene's
-// LayerCollisions table), and spheres meeting boxes through Bullet's own
+// LayerCollisions table), a crowd on such a layer round one player (the
+// broadphase's trees by layer must still find every overlap), and spheres meeting boxes through Bullet's own
 // sphere-box routine: resting on one, and a sensing sphere deep inside one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/physics/layer_collisions.hpp"
 #include "tests/engine/physics/physics_test_support.hpp"
@@ -117,6 +121,75 @@ TEST(PhysicsLayers, SolidBodiesOnIgnoredLayersPassThroughAndQueriesStillSeeBoth)
         ASSERT_TRUE(physics::ray_cast(w, {0, 5, 3}, {0, -1, 0}, hit));
         EXPECT_EQ(hit.game_object, &floor);
     }
+}
+
+TEST(PhysicsLayers, ACrowdThatNeverMeetsItselfHearsThePlayerExactlyWhileItOverlaps) {
+    World w;
+    setup();
+    w.system<Physics>().set_layers_collide(8, 8, false);
+    GameObject& player = w.create_object("Player");
+    player.add_component<SphereCollider>()->radius = 0.5f;
+    body(player, 1, false);
+    // Sensing spheres (radius 2) on a ring of radius 3: every one's bounds
+    // overlap its neighbours', and the player's edge is 0.5 short of them.
+    constexpr int kCount = 12;
+    constexpr float kReach = 2.5f;  // the two radii
+    std::vector<GameObject*> sense;
+    std::vector<Recorder*> ears;
+    auto ring = [](int i, float turn) {
+        const float a = 6.2831853f * static_cast<float>(i) / kCount + turn;
+        return Vec3{3 * std::cos(a), 0, 3 * std::sin(a)};
+    };
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& g = w.create_object("Sense" + std::to_string(i));
+        g.set_layer(8);
+        g.transform().set_position(ring(i, 0));
+        auto* sphere = g.add_component<SphereCollider>();
+        sphere->radius = 2;
+        sphere->is_trigger = true;
+        sense.push_back(&g);
+        ears.push_back(g.add_component<Recorder>());
+    }
+    // The player crawls (moves inside a leaf's margin), strides and jumps
+    // while the ring creeps; then it stands while the ring turns past it in
+    // strides, so the sensors' own moves must find it.
+    struct Step {
+        Vec3 player;
+        float turn;
+    };
+    std::vector<Step> steps;
+    for (int k = 0; k < 60; ++k) {
+        const auto f = static_cast<float>(k);
+        steps.push_back({{0.03f * f, 0, 0}, 0.004f * f});
+    }
+    for (int k = 0; k < 20; ++k) steps.push_back({{1.8f - 0.2f * static_cast<float>(k), 0, 0.1f}, 0.25f});
+    steps.push_back({{-0.2f, 0, 2.9f}, 1.0f});
+    steps.push_back({{0, 0, 0}, 1.0f});
+    steps.push_back({{20, 0, 0}, 1.0f});
+    steps.push_back({{0, 0, -1.0f}, 1.0f});
+    for (int k = 0; k < 30; ++k) steps.push_back({{0, 0, 2.2f}, 1.0f + 0.25f * static_cast<float>(k)});
+    int checked = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const Step& at = steps[k];
+        for (int i = 0; i < kCount; ++i) sense[static_cast<std::size_t>(i)]->transform().set_position(ring(i, at.turn));
+        player.transform().set_position(at.player);
+        run_steps(w, 1);
+        for (int i = 0; i < kCount; ++i) {
+            const float d = distance(at.player, ring(i, at.turn));
+            if (std::fabs(d - kReach) < 0.02f) continue;  // touching: either answer is right
+            const Recorder& e = *ears[static_cast<std::size_t>(i)];
+            SCOPED_TRACE("step " + std::to_string(k) + ", sensor " + std::to_string(i));
+            EXPECT_EQ(e.enters - e.exits, d < kReach ? 1 : 0);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1200);
+    int entered = 0;
+    for (const Recorder* e : ears) {
+        entered += e->enters;
+        for (const auto& line : e->heard) EXPECT_TRUE(line == "enter Player" || line == "exit Player") << line;
+    }
+    EXPECT_GE(entered, kCount);  // the path passes every sensor
 }
 
 TEST(PhysicsLayers, ASphereDeepInABoxStaysInsideUntilItLeaves) {
