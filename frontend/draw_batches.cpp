@@ -36,6 +36,7 @@ struct StateHash {
         h = mix(h, s.tiling.y);
         h = mix(h, s.offset.x);
         h = mix(h, s.offset.y);
+        h = mix(h, s.mirrored);
         return static_cast<std::size_t>(h);
     }
 };

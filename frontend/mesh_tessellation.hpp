@@ -28,6 +28,16 @@ struct MeshGeometry {
     std::vector<Range> submeshes;
 };
 
+// Winding: every triangle (a, b, c) of a shape has cross(b - a, c - a)
+// against its normal, the left-handed engine's clockwise-from-outside,
+// which the engine's projection turns into OpenGL's counter-clockwise front
+// faces; so closed shapes are drawn with their backs culled. Flat shapes
+// (plane, quad) carry both sides, so they are seen from either.
+//
+// Whether a matrix turns space inside out (negative determinant), which
+// reverses the winding of what it places.
+[[nodiscard]] bool mirrors(const engine::Mat4& m);
+
 // Segments around a round primitive; enough for a smooth silhouette at the
 // sizes the game shows.
 constexpr int kRoundSegments = 24;

@@ -621,6 +621,10 @@ void SceneRenderer::draw_parts(const PartState& state, std::uint32_t first, std:
         glBindTexture(GL_TEXTURE_2D, state.texture);
         bound_texture_ = state.texture;
     }
+    if (front_cw_ != state.mirrored) {
+        glFrontFace(state.mirrored ? GL_CW : GL_CCW);
+        front_cw_ = state.mirrored;
+    }
     const auto& gm = *static_cast<const GpuMesh*>(state.mesh);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -644,6 +648,7 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
     if (!gm) return;
     const auto instance = static_cast<std::uint32_t>(instances_.size());
     bool placed = false;
+    bool mirrored = false;
     int lights = -1;  // chosen once per renderer, on its first lit part
     for (std::size_t sub = 0; sub < gm->submeshes.size(); ++sub) {
         if (gm->submeshes[sub].count == 0) continue;
@@ -652,7 +657,9 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
         const engine::MaterialDesc* md = slot >= 0 ? mr.drawn_material(slot) : nullptr;
         if (!md) md = &kDefaultMaterial;
         if (!placed) {
-            instances_.push_back(instance_data(engine::local_to_world_matrix(mr.transform())));
+            const Mat4 model = engine::local_to_world_matrix(mr.transform());
+            instances_.push_back(instance_data(model));
+            mirrored = mirrors(model);
             ++drawn_renderers_;
             placed = true;
         }
@@ -668,6 +675,7 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
         st.color = md->color;
         st.tiling = md->main_texture_scale;
         st.offset = md->main_texture_offset;
+        st.mirrored = mirrored;
         if (is_transparent(md->shader)) {
             LateDraw l = at;
             l.state = st;
@@ -778,12 +786,20 @@ void SceneRenderer::collect(engine::World& world, const engine::SceneLook& look,
 void SceneRenderer::draw_opaque(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Opaque shapes are closed (flat ones carry both sides), so their backs
+    // are never seen: culling them halves the pixels a software rasteriser
+    // shades, as a box's far faces were otherwise shaded before its near ones.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    front_cw_ = false;
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     // Gathering may have uploaded textures, binding them on the way.
     bound_texture_ = 0;
     for (const Batch& b : batches_) draw_parts(b.state, b.first, b.count, look, v, view_proj);
+    // Transparent meshes show their backs through their fronts, as before.
+    glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::draw_late(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {

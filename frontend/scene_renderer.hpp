@@ -157,6 +157,7 @@ private:
     std::uint64_t view_serial_ = 0;
     LitProgram* current_ = nullptr;
     GLuint bound_texture_ = 0;
+    bool front_cw_ = false;  // the front face now set: clockwise for mirrored parts
     std::unordered_map<std::type_index, DrawKind> kinds_;
     std::vector<DrawItem> items_;
     std::vector<LateDraw> late_;
