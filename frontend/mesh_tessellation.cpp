@@ -208,6 +208,14 @@ void append_primitive(engine::Primitive p, Vec3 size, const Mat4& matrix, std::v
     }
 }
 
+bool flat_faced(const engine::Mesh& mesh) {
+    for (const engine::MeshPart& part : mesh.parts())
+        if (part.primitive != engine::Primitive::Box && part.primitive != engine::Primitive::Plane &&
+            part.primitive != engine::Primitive::Quad)
+            return false;
+    return true;
+}
+
 MeshGeometry tessellate(const engine::Mesh& mesh) {
     MeshGeometry out;
     std::vector<std::vector<std::uint32_t>> per_submesh(static_cast<std::size_t>(mesh.submesh_count()));

@@ -44,6 +44,11 @@ constexpr int kRoundSegments = 24;
 
 [[nodiscard]] MeshGeometry tessellate(const engine::Mesh& mesh);
 
+// Whether every triangle `tessellate` makes of `mesh` has one normal at all
+// three corners (boxes, planes and quads only), so lighting from far away
+// (the sun) is the same all over each triangle.
+[[nodiscard]] bool flat_faced(const engine::Mesh& mesh);
+
 // One primitive of `size`, centred on the origin, in its own space.
 void append_primitive(engine::Primitive p, engine::Vec3 size, const engine::Mat4& matrix,
                       std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices);

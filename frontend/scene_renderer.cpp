@@ -30,7 +30,11 @@ namespace {
 const engine::MaterialDesc kDefaultMaterial{engine::ShaderKind::Lit, Color{0.8f, 0.8f, 0.8f, 1}, {}, {0, 0}, {1, 1}};
 
 // Each copy's placement comes with it (instanced): its model matrix and the
-// inverse transpose for its normals.
+// inverse transpose for its normals. A mesh of flat faces only (boxes,
+// planes, quads) has one normal over each triangle, so its sunlight is the
+// same at every pixel: the FLAT variant works it out once per corner and
+// hands it on uninterpolated, which is most of a software rasteriser's
+// per-pixel lighting cost on the city's blocks.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -45,13 +49,27 @@ layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_view_proj;
 uniform vec4 u_uv_transform;
 out vec3 v_world;
-out vec3 v_normal;
 out vec2 v_uv;
+#if FLAT
+uniform vec3 u_ambient;
+uniform vec3 u_dir[2];
+uniform vec3 u_dir_color[2];
+flat out vec3 v_normal;
+flat out vec3 v_light;
+#else
+out vec3 v_normal;
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
     v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+#if FLAT
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient;
+    for (int i = 0; i < DIRECTIONAL; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+    v_light = light;
+#endif
     v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
     gl_Position = u_view_proj * w;
 }
@@ -83,7 +101,12 @@ float fog_amount(vec3 world) {
 // say, so what a part does not need is left out of its program instead.
 const char* kLitFragment = R"(
 in vec3 v_world;
+#if FLAT
+flat in vec3 v_normal;
+flat in vec3 v_light;
+#else
 in vec3 v_normal;
+#endif
 in vec2 v_uv;
 uniform vec4 u_color;
 uniform sampler2D u_tex;
@@ -105,8 +128,12 @@ void main() {
     vec3 c = base.rgb;
 #if LIT
     vec3 n = normalize(v_normal);
+#if FLAT
+    vec3 light = v_light;
+#else
     vec3 light = u_ambient;
     for (int i = 0; i < DIRECTIONAL; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+#endif
     for (int i = 0; i < POINT; ++i) {
         vec3 to = u_point_pos[i] - v_world;
         float d = length(to);
@@ -298,17 +325,19 @@ SceneRenderer::~SceneRenderer() {
 namespace {
 
 // The variant of the lit shader a part takes, as one number.
-unsigned lit_variant(bool lit, bool textured, int fog_mode, const LightSet* lights) {
+unsigned lit_variant(bool lit, bool textured, int fog_mode, const LightSet* lights, bool flat) {
     unsigned v = (lit ? 1u : 0u) | (textured ? 2u : 0u) | (static_cast<unsigned>(fog_mode) << 2);
     if (lit && lights)
         v |= static_cast<unsigned>(lights->directional) << 4 | static_cast<unsigned>(lights->point) << 6;
+    if (lit && flat) v |= 1u << 9;
     return v;
 }
 
 std::string lit_defines(unsigned v) {
     return "#define LIT " + std::to_string(v & 1u) + "\n#define TEXTURED " + std::to_string((v >> 1) & 1u) +
            "\n#define FOG_MODE " + std::to_string((v >> 2) & 3u) + "\n#define DIRECTIONAL " +
-           std::to_string((v >> 4) & 3u) + "\n#define POINT " + std::to_string((v >> 6) & 7u) + "\n";
+           std::to_string((v >> 4) & 3u) + "\n#define POINT " + std::to_string((v >> 6) & 7u) + "\n#define FLAT " +
+           std::to_string((v >> 9) & 1u) + "\n";
 }
 
 }  // namespace
@@ -319,7 +348,7 @@ SceneRenderer::LitProgram* SceneRenderer::lit_program(unsigned variant) {
     auto p = std::make_unique<LitProgram>();
     std::string error;
     const std::string defines = lit_defines(variant);
-    if (!p->program.build(es_, kLitVertex, defines + kFogFunction + kLitFragment, error)) {
+    if (!p->program.build(es_, defines + kLitVertex, defines + kFogFunction + kLitFragment, error)) {
         // Said once; the parts that need it are not drawn.
         engine::log_error("the graphics driver refused a lit shader variant (" + std::to_string(variant) + "): " + error);
         refused_variants_.insert(variant);
@@ -347,15 +376,14 @@ SceneRenderer::LitProgram* SceneRenderer::lit_program(unsigned variant) {
 
 bool SceneRenderer::init(std::string& error) {
     const std::string fog = std::string("#define FOG_MODE u_fog_mode\nuniform int u_fog_mode;\n") + kFogFunction;
-    // The fullest variant of the lit shader, so a driver that refuses it says so at start.
-    {
+    // The fullest variants of the lit shader, so a driver that refuses them says so at start.
+    for (bool flat : {false, true}) {
         gl::Program probe;
         LightSet all;
         all.directional = kMaxDirectional;
         all.point = kMaxPoint;
-        if (!probe.build(es_, kLitVertex, lit_defines(lit_variant(true, true, 3, &all)) + kFogFunction + kLitFragment,
-                         error))
-            return false;
+        const std::string defines = lit_defines(lit_variant(true, true, 3, &all, flat));
+        if (!probe.build(es_, defines + kLitVertex, defines + kFogFunction + kLitFragment, error)) return false;
     }
     if (!dynamic_.build(es_, kDynamicVertex, fog + kDynamicFragment, error)) return false;
     for (int t = 0; t < 2; ++t)
@@ -393,6 +421,7 @@ SceneRenderer::GpuMesh* SceneRenderer::gpu_mesh(const std::shared_ptr<const engi
     GpuMesh m;
     m.source = mesh;
     m.submeshes = g.submeshes;
+    m.flat = flat_faced(*mesh);
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
@@ -671,7 +700,8 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
         st.submesh = static_cast<std::uint32_t>(sub);
         st.texture = tex.id;
         st.lights = lit ? lights : -1;
-        st.program = lit_variant(lit, tex.id != textures_.white().id, fog_mode, lit ? &light_sets_[lights] : nullptr);
+        st.program = lit_variant(lit, tex.id != textures_.white().id, fog_mode, lit ? &light_sets_[lights] : nullptr,
+                                 gm->flat);
         st.color = md->color;
         st.tiling = md->main_texture_scale;
         st.offset = md->main_texture_offset;

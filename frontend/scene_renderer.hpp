@@ -82,6 +82,7 @@ private:
         std::weak_ptr<const engine::Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<MeshGeometry::Range> submeshes;
+        bool flat = false;  // flat faces only: lit per corner (see flat_faced)
     };
     // One variant of the lit shader, with its uniforms looked up once.
     struct LitProgram {

@@ -91,6 +91,32 @@ TEST_P(Shapes, WindTheirFrontFacesOutwards) {
     }
 }
 
+// The renderer lights a mesh it calls flat once per corner and hands that
+// on uninterpolated, so "flat" must mean one normal at all three corners of
+// every triangle, and round shapes must not be called flat.
+bool corners_share_normals(const frontend::MeshGeometry& g) {
+    for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        const Vec3 n = g.vertices[g.indices[i]].normal;
+        if (!(g.vertices[g.indices[i + 1]].normal == n && g.vertices[g.indices[i + 2]].normal == n)) return false;
+    }
+    return true;
+}
+
+TEST_P(Shapes, AreCalledFlatExactlyWhenEachTriangleHasOneNormal) {
+    const ShapeCase& c = GetParam();
+    Mesh m;
+    m.add_part({c.primitive, c.size, engine::Mat4::trs({1, 2, 3}, engine::Quat::euler({10, 20, 30}), {1, 2, 3}), 0});
+    EXPECT_EQ(frontend::flat_faced(m), corners_share_normals(frontend::tessellate(m)));
+}
+
+TEST(MeshTessellation, OneRoundPartMakesACombinedMeshRound) {
+    Mesh m;
+    m.add_part({Primitive::Box, {1, 1, 1}, engine::Mat4::translation({-5, 0, 0}), 0});
+    EXPECT_TRUE(frontend::flat_faced(m));
+    m.add_part({Primitive::Cylinder, {1, 1, 1}, engine::Mat4::translation({5, 0, 0}), 1});
+    EXPECT_FALSE(frontend::flat_faced(m));
+}
+
 INSTANTIATE_TEST_SUITE_P(MeshTessellation, Shapes,
                          ::testing::Values(ShapeCase{Primitive::Box, {2, 1, 3}, true, false},
                                            ShapeCase{Primitive::Sphere, {1, 1, 1}, true, false},
