@@ -15,6 +15,7 @@
 #include "engine/fx/particle_effect.hpp"
 #include "engine/fx/render_settings.hpp"
 #include "engine/fx/sprite_renderer.hpp"
+#include "frontend/screen_size.hpp"
 #include "frontend/sky.hpp"
 
 namespace frontend {
@@ -584,11 +585,10 @@ void SceneRenderer::gather(engine::World& world) {
         if (DrawKind k = kind_of(*r); k != DrawKind::None) items_.push_back({r, k});
 }
 
-bool SceneRenderer::visible(const engine::Renderer& r, const View& v, const Mat4& view_proj) {
+bool SceneRenderer::shown(const engine::Renderer& r, const View& v) {
     if (!r.is_active_and_enabled()) return false;
     int layer = r.game_object().layer();
-    if (v.culling_mask != -1 && !(layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1))) return false;
-    return !v.camera || engine::in_clip_volume(view_proj, r.bounds());
+    return v.culling_mask == -1 || (layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1));
 }
 
 void SceneRenderer::clear_view(const View& v) {
@@ -774,8 +774,12 @@ void SceneRenderer::collect(engine::World& world, const engine::SceneLook& look,
     std::size_t seq = 0;
     for (const DrawItem& item : items_) {
         engine::Renderer& r = *item.renderer;
-        if (!visible(r, v, view_proj)) continue;
-        const LateDraw at{r.sorting_order, engine::distance(r.bounds().center, v.position), 0, item, {}, 0};
+        if (!shown(r, v)) continue;
+        const engine::Bounds bounds = r.bounds();
+        if (v.camera && !engine::in_clip_volume(view_proj, bounds)) continue;
+        // A mesh too small to see at its distance is left out (screen_size.hpp).
+        if (item.kind == DrawKind::Mesh && too_small_to_draw(v.view, v.projection, bounds, v.height)) continue;
+        const LateDraw at{r.sorting_order, engine::distance(bounds.center, v.position), 0, item, {}, 0};
         switch (item.kind) {
             case DrawKind::Mesh: {
                 const std::size_t before = late_.size();

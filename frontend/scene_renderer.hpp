@@ -116,7 +116,9 @@ private:
     // The renderers of the frame, in hierarchy order, each with its kind.
     void gather(engine::World& world);
     DrawKind kind_of(engine::Renderer& r);
-    static bool visible(const engine::Renderer& r, const View& v, const engine::Mat4& view_proj);
+    // Enabled and on a layer the view draws (the view's volume and the
+    // renderer's size on screen are judged while collecting).
+    static bool shown(const engine::Renderer& r, const View& v);
 
     void draw_view(engine::World& world, const View& v);
     void clear_view(const View& v);
