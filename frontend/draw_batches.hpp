@@ -59,6 +59,8 @@ struct PartState {
     // Placed by a mirroring matrix: its triangles wind the other way, so
     // it is drawn with the other front face.
     bool mirrored = false;
+    // Has flat shapes seen from both sides: drawn without back-face culling.
+    bool two_sided = false;
     bool operator==(const PartState&) const = default;
 };
 

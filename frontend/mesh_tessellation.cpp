@@ -172,25 +172,18 @@ void cylinder(Builder& b, Vec3 s) {
     }
 }
 
-// Flat shapes are seen from both sides, as they always were: the back is
-// the same corners wound the other way, lit as the front.
-void two_sided(Builder& b, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
-    b.quad(p0, p1, p2, p3);
-    b.quad(p0, p3, p2, p1);
-}
-
 void plane(Builder& b, Vec3 s) {
     float hx = s.x * 0.5f, hz = s.z * 0.5f;
     Vec3 n{0, 1, 0};
-    two_sided(b, b.add({-hx, 0, -hz}, n, {0, 0}), b.add({hx, 0, -hz}, n, {1, 0}), b.add({hx, 0, hz}, n, {1, 1}),
-              b.add({-hx, 0, hz}, n, {0, 1}));
+    b.quad(b.add({-hx, 0, -hz}, n, {0, 0}), b.add({hx, 0, -hz}, n, {1, 0}), b.add({hx, 0, hz}, n, {1, 1}),
+           b.add({-hx, 0, hz}, n, {0, 1}));
 }
 
 void quad(Builder& b, Vec3 s) {
     float hx = s.x * 0.5f, hy = s.y * 0.5f;
     Vec3 n{0, 0, -1};
-    two_sided(b, b.add({-hx, -hy, 0}, n, {0, 0}), b.add({hx, -hy, 0}, n, {1, 0}), b.add({hx, hy, 0}, n, {1, 1}),
-              b.add({-hx, hy, 0}, n, {0, 1}));
+    b.quad(b.add({-hx, -hy, 0}, n, {0, 0}), b.add({hx, -hy, 0}, n, {1, 0}), b.add({hx, hy, 0}, n, {1, 1}),
+           b.add({-hx, hy, 0}, n, {0, 1}));
 }
 
 }  // namespace
@@ -206,6 +199,12 @@ void append_primitive(engine::Primitive p, Vec3 size, const Mat4& matrix, std::v
         case engine::Primitive::Plane: plane(b, size); break;
         case engine::Primitive::Quad: quad(b, size); break;
     }
+}
+
+bool open_faced(const engine::Mesh& mesh) {
+    for (const engine::MeshPart& part : mesh.parts())
+        if (part.primitive == engine::Primitive::Plane || part.primitive == engine::Primitive::Quad) return true;
+    return false;
 }
 
 bool flat_faced(const engine::Mesh& mesh) {

@@ -32,7 +32,8 @@ struct MeshGeometry {
 // against its normal, the left-handed engine's clockwise-from-outside,
 // which the engine's projection turns into OpenGL's counter-clockwise front
 // faces; so closed shapes are drawn with their backs culled. Flat shapes
-// (plane, quad) carry both sides, so they are seen from either.
+// (plane, quad) are one layer of triangles, seen from both sides: a mesh
+// with one is drawn without culling (open_faced).
 //
 // Whether a matrix turns space inside out (negative determinant), which
 // reverses the winding of what it places.
@@ -43,6 +44,9 @@ struct MeshGeometry {
 constexpr int kRoundSegments = 24;
 
 [[nodiscard]] MeshGeometry tessellate(const engine::Mesh& mesh);
+
+// Whether `mesh` has a plane or quad, whose back must stay visible.
+[[nodiscard]] bool open_faced(const engine::Mesh& mesh);
 
 // Whether every triangle `tessellate` makes of `mesh` has one normal at all
 // three corners (boxes, planes and quads only), so lighting from far away

@@ -423,6 +423,7 @@ SceneRenderer::GpuMesh* SceneRenderer::gpu_mesh(const std::shared_ptr<const engi
     m.source = mesh;
     m.submeshes = g.submeshes;
     m.flat = flat_faced(*mesh);
+    m.open = open_faced(*mesh);
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
@@ -654,6 +655,13 @@ void SceneRenderer::draw_parts(const PartState& state, std::uint32_t first, std:
         glFrontFace(state.mirrored ? GL_CW : GL_CCW);
         front_cw_ = state.mirrored;
     }
+    if (culling_ && state.two_sided) {
+        glDisable(GL_CULL_FACE);
+        culling_ = false;
+    } else if (!culling_ && !state.two_sided && cull_pass_) {
+        glEnable(GL_CULL_FACE);
+        culling_ = true;
+    }
     const auto& gm = *static_cast<const GpuMesh*>(state.mesh);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -706,6 +714,7 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
         st.tiling = md->main_texture_scale;
         st.offset = md->main_texture_offset;
         st.mirrored = mirrored;
+        st.two_sided = gm->open;
         if (is_transparent(md->shader)) {
             LateDraw l = at;
             l.state = st;
@@ -820,13 +829,16 @@ void SceneRenderer::collect(engine::World& world, const engine::SceneLook& look,
 void SceneRenderer::draw_opaque(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Opaque shapes are closed (flat ones carry both sides), so their backs
-    // are never seen: culling them halves the pixels a software rasteriser
-    // shades, as a box's far faces were otherwise shaded before its near ones.
+    // Opaque closed shapes never show their backs: culling them halves the
+    // pixels a software rasteriser shades, as a box's far faces were
+    // otherwise shaded before its near ones. Meshes with a plane or quad are
+    // drawn whole.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     front_cw_ = false;
+    culling_ = true;
+    cull_pass_ = true;
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     // Gathering may have uploaded textures, binding them on the way.
@@ -834,6 +846,8 @@ void SceneRenderer::draw_opaque(const engine::SceneLook& look, const View& v, co
     for (const Batch& b : batches_) draw_parts(b.state, b.first, b.count, look, v, view_proj);
     // Transparent meshes show their backs through their fronts, as before.
     glDisable(GL_CULL_FACE);
+    culling_ = false;
+    cull_pass_ = false;
 }
 
 void SceneRenderer::draw_late(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {

@@ -83,6 +83,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<MeshGeometry::Range> submeshes;
         bool flat = false;  // flat faces only: lit per corner (see flat_faced)
+        bool open = false;  // has a plane or quad: its back is seen too (see open_faced)
     };
     // One variant of the lit shader, with its uniforms looked up once.
     struct LitProgram {
@@ -161,6 +162,8 @@ private:
     LitProgram* current_ = nullptr;
     GLuint bound_texture_ = 0;
     bool front_cw_ = false;  // the front face now set: clockwise for mirrored parts
+    bool culling_ = false;   // back faces culled now (the opaque pass, but for open meshes)
+    bool cull_pass_ = false;  // in the opaque pass, where closed meshes are culled
     std::unordered_map<std::type_index, DrawKind> kinds_;
     std::vector<DrawItem> items_;
     std::vector<LateDraw> late_;

@@ -16,8 +16,8 @@ using engine::Vec3;
 struct ShapeCase {
     Primitive primitive;
     Vec3 size;
-    bool closed;     // every normal points away from the centre
-    bool two_sided;  // flat: each triangle also wound the other way
+    bool closed;  // every normal points away from the centre
+    bool open;    // flat, seen from both sides: the renderer must not cull it
 };
 void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << engine::to_string(c.primitive) << " " << engine::to_string(c.size);
@@ -87,8 +87,19 @@ TEST_P(Shapes, WindTheirFrontFacesOutwards) {
         m.add_part({c.primitive, c.size, engine::Mat4::trs({1, 2, 3}, {}, scale), 0});
         Winding w = winding(frontend::tessellate(m));
         EXPECT_GT(w.with, 0) << "scale " << engine::to_string(scale);
-        EXPECT_EQ(w.against, c.two_sided ? w.with : 0) << "scale " << engine::to_string(scale);
+        EXPECT_EQ(w.against, 0) << "scale " << engine::to_string(scale);
+        // One layer of triangles: a flat shape's back shows only because
+        // the renderer draws a mesh holding one without culling.
+        EXPECT_EQ(frontend::open_faced(m), c.open);
     }
+}
+
+TEST(MeshTessellation, OneFlatPartKeepsACombinedMeshTwoSided) {
+    Mesh m;
+    m.add_part({Primitive::Box, {1, 1, 1}, engine::Mat4::translation({-5, 0, 0}), 0});
+    EXPECT_FALSE(frontend::open_faced(m));
+    m.add_part({Primitive::Quad, {1, 1, 0}, engine::Mat4::translation({5, 0, 0}), 1});
+    EXPECT_TRUE(frontend::open_faced(m));
 }
 
 // The renderer lights a mesh it calls flat once per corner and hands that
