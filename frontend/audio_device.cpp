@@ -92,6 +92,9 @@ void AudioDevice::callback(void* self, unsigned char* stream, int bytes) {
 }
 
 void AudioDevice::start_voice(engine::VoiceId id, const engine::VoiceStart& voice) {
+    // A generated clip makes its samples on first use: here, on the game
+    // thread, rather than in the callback with the device locked.
+    if (voice.clip) (void)voice.clip->samples();
     DeviceLock lock(device_);
     mixer_->start_voice(id, voice);
 }

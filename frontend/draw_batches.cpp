@@ -36,6 +36,8 @@ struct StateHash {
         h = mix(h, s.tiling.y);
         h = mix(h, s.offset.x);
         h = mix(h, s.offset.y);
+        h = mix(h, s.mirrored);
+        h = mix(h, s.two_sided);
         return static_cast<std::size_t>(h);
     }
 };

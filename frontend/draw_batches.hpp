@@ -56,6 +56,11 @@ struct PartState {
     engine::Color color;
     engine::Vec2 tiling{1, 1};
     engine::Vec2 offset{0, 0};
+    // Placed by a mirroring matrix: its triangles wind the other way, so
+    // it is drawn with the other front face.
+    bool mirrored = false;
+    // Has flat shapes seen from both sides: drawn without back-face culling.
+    bool two_sided = false;
     bool operator==(const PartState&) const = default;
 };
 

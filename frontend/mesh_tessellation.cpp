@@ -9,18 +9,29 @@ using engine::Mat4;
 using engine::Vec2;
 using engine::Vec3;
 
+bool mirrors(const Mat4& m) {
+    // The sign of the determinant of the upper 3x3.
+    const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                      m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                      m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+    return det < 0;
+}
+
 namespace {
 
 // Builds a shape in the primitive's own space; vertices are placed by the
-// part's matrix when they are added.
+// part's matrix when they are added. Shapes give their triangles in the
+// front-face order (see the header); a mirroring matrix would turn them
+// inside out, so its triangles are flipped back.
 struct Builder {
     const Mat4& matrix;
     Mat4 normal_matrix;  // inverse transpose, for normals under non-uniform scale
+    bool mirrored;
     std::vector<MeshVertex>& vertices;
     std::vector<std::uint32_t>& indices;
 
     Builder(const Mat4& m, std::vector<MeshVertex>& v, std::vector<std::uint32_t>& i)
-        : matrix(m), vertices(v), indices(i) {
+        : matrix(m), mirrored(mirrors(m)), vertices(v), indices(i) {
         Mat4 inv = m.inverse();
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) normal_matrix.at(r, c) = inv.at(c, r);
@@ -30,7 +41,10 @@ struct Builder {
         vertices.push_back({matrix.transform_point(p), normal_matrix.transform_direction(n).normalized(), uv});
         return static_cast<std::uint32_t>(vertices.size() - 1);
     }
-    void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+    void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        if (mirrored) std::swap(b, c);
+        indices.insert(indices.end(), {a, b, c});
+    }
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         tri(a, b, c);
         tri(a, c, d);
@@ -74,7 +88,7 @@ void lathe(Builder& b, int rings, F&& pos) {
         for (int s = 0; s < seg; ++s) {
             std::uint32_t a = first + static_cast<std::uint32_t>(r * (seg + 1) + s);
             std::uint32_t c = a + static_cast<std::uint32_t>(seg + 1);
-            b.quad(a, a + 1, c + 1, c);
+            b.quad(a, c, c + 1, a + 1);
         }
 }
 
@@ -138,7 +152,7 @@ void cylinder(Builder& b, Vec3 s) {
     }
     for (int i = 0; i < seg; ++i) {
         std::uint32_t a = first + static_cast<std::uint32_t>(i * 2);
-        b.quad(a, a + 2, a + 3, a + 1);
+        b.quad(a, a + 1, a + 3, a + 2);
     }
     for (float y : {h, -h}) {
         Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
@@ -148,7 +162,13 @@ void cylinder(Builder& b, Vec3 s) {
             Vec3 d = around(i);
             b.add({d.x * rad.x, y, d.z * rad.z}, n, {d.x * 0.5f + 0.5f, d.z * 0.5f + 0.5f});
         }
-        for (int i = 0; i < seg; ++i) b.tri(centre, ring + static_cast<std::uint32_t>(i), ring + static_cast<std::uint32_t>(i + 1));
+        for (int i = 0; i < seg; ++i) {
+            const auto here = ring + static_cast<std::uint32_t>(i), next = here + 1;
+            if (y > 0)
+                b.tri(centre, here, next);
+            else
+                b.tri(centre, next, here);
+        }
     }
 }
 
@@ -179,6 +199,20 @@ void append_primitive(engine::Primitive p, Vec3 size, const Mat4& matrix, std::v
         case engine::Primitive::Plane: plane(b, size); break;
         case engine::Primitive::Quad: quad(b, size); break;
     }
+}
+
+bool open_faced(const engine::Mesh& mesh) {
+    for (const engine::MeshPart& part : mesh.parts())
+        if (part.primitive == engine::Primitive::Plane || part.primitive == engine::Primitive::Quad) return true;
+    return false;
+}
+
+bool flat_faced(const engine::Mesh& mesh) {
+    for (const engine::MeshPart& part : mesh.parts())
+        if (part.primitive != engine::Primitive::Box && part.primitive != engine::Primitive::Plane &&
+            part.primitive != engine::Primitive::Quad)
+            return false;
+    return true;
 }
 
 MeshGeometry tessellate(const engine::Mesh& mesh) {

@@ -15,6 +15,7 @@
 #include "engine/fx/particle_effect.hpp"
 #include "engine/fx/render_settings.hpp"
 #include "engine/fx/sprite_renderer.hpp"
+#include "frontend/screen_size.hpp"
 #include "frontend/sky.hpp"
 
 namespace frontend {
@@ -30,7 +31,11 @@ namespace {
 const engine::MaterialDesc kDefaultMaterial{engine::ShaderKind::Lit, Color{0.8f, 0.8f, 0.8f, 1}, {}, {0, 0}, {1, 1}};
 
 // Each copy's placement comes with it (instanced): its model matrix and the
-// inverse transpose for its normals.
+// inverse transpose for its normals. A mesh of flat faces only (boxes,
+// planes, quads) has one normal over each triangle, so its sunlight is the
+// same at every pixel: the FLAT variant works it out once per corner and
+// hands it on uninterpolated, which is most of a software rasteriser's
+// per-pixel lighting cost on the city's blocks.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -45,13 +50,27 @@ layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_view_proj;
 uniform vec4 u_uv_transform;
 out vec3 v_world;
-out vec3 v_normal;
 out vec2 v_uv;
+#if FLAT
+uniform vec3 u_ambient;
+uniform vec3 u_dir[2];
+uniform vec3 u_dir_color[2];
+flat out vec3 v_normal;
+flat out vec3 v_light;
+#else
+out vec3 v_normal;
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
     v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+#if FLAT
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient;
+    for (int i = 0; i < DIRECTIONAL; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+    v_light = light;
+#endif
     v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
     gl_Position = u_view_proj * w;
 }
@@ -83,7 +102,12 @@ float fog_amount(vec3 world) {
 // say, so what a part does not need is left out of its program instead.
 const char* kLitFragment = R"(
 in vec3 v_world;
+#if FLAT
+flat in vec3 v_normal;
+flat in vec3 v_light;
+#else
 in vec3 v_normal;
+#endif
 in vec2 v_uv;
 uniform vec4 u_color;
 uniform sampler2D u_tex;
@@ -105,8 +129,12 @@ void main() {
     vec3 c = base.rgb;
 #if LIT
     vec3 n = normalize(v_normal);
+#if FLAT
+    vec3 light = v_light;
+#else
     vec3 light = u_ambient;
     for (int i = 0; i < DIRECTIONAL; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+#endif
     for (int i = 0; i < POINT; ++i) {
         vec3 to = u_point_pos[i] - v_world;
         float d = length(to);
@@ -298,17 +326,19 @@ SceneRenderer::~SceneRenderer() {
 namespace {
 
 // The variant of the lit shader a part takes, as one number.
-unsigned lit_variant(bool lit, bool textured, int fog_mode, const LightSet* lights) {
+unsigned lit_variant(bool lit, bool textured, int fog_mode, const LightSet* lights, bool flat) {
     unsigned v = (lit ? 1u : 0u) | (textured ? 2u : 0u) | (static_cast<unsigned>(fog_mode) << 2);
     if (lit && lights)
         v |= static_cast<unsigned>(lights->directional) << 4 | static_cast<unsigned>(lights->point) << 6;
+    if (lit && flat) v |= 1u << 9;
     return v;
 }
 
 std::string lit_defines(unsigned v) {
     return "#define LIT " + std::to_string(v & 1u) + "\n#define TEXTURED " + std::to_string((v >> 1) & 1u) +
            "\n#define FOG_MODE " + std::to_string((v >> 2) & 3u) + "\n#define DIRECTIONAL " +
-           std::to_string((v >> 4) & 3u) + "\n#define POINT " + std::to_string((v >> 6) & 7u) + "\n";
+           std::to_string((v >> 4) & 3u) + "\n#define POINT " + std::to_string((v >> 6) & 7u) + "\n#define FLAT " +
+           std::to_string((v >> 9) & 1u) + "\n";
 }
 
 }  // namespace
@@ -319,7 +349,7 @@ SceneRenderer::LitProgram* SceneRenderer::lit_program(unsigned variant) {
     auto p = std::make_unique<LitProgram>();
     std::string error;
     const std::string defines = lit_defines(variant);
-    if (!p->program.build(es_, kLitVertex, defines + kFogFunction + kLitFragment, error)) {
+    if (!p->program.build(es_, defines + kLitVertex, defines + kFogFunction + kLitFragment, error)) {
         // Said once; the parts that need it are not drawn.
         engine::log_error("the graphics driver refused a lit shader variant (" + std::to_string(variant) + "): " + error);
         refused_variants_.insert(variant);
@@ -347,15 +377,14 @@ SceneRenderer::LitProgram* SceneRenderer::lit_program(unsigned variant) {
 
 bool SceneRenderer::init(std::string& error) {
     const std::string fog = std::string("#define FOG_MODE u_fog_mode\nuniform int u_fog_mode;\n") + kFogFunction;
-    // The fullest variant of the lit shader, so a driver that refuses it says so at start.
-    {
+    // The fullest variants of the lit shader, so a driver that refuses them says so at start.
+    for (bool flat : {false, true}) {
         gl::Program probe;
         LightSet all;
         all.directional = kMaxDirectional;
         all.point = kMaxPoint;
-        if (!probe.build(es_, kLitVertex, lit_defines(lit_variant(true, true, 3, &all)) + kFogFunction + kLitFragment,
-                         error))
-            return false;
+        const std::string defines = lit_defines(lit_variant(true, true, 3, &all, flat));
+        if (!probe.build(es_, defines + kLitVertex, defines + kFogFunction + kLitFragment, error)) return false;
     }
     if (!dynamic_.build(es_, kDynamicVertex, fog + kDynamicFragment, error)) return false;
     for (int t = 0; t < 2; ++t)
@@ -393,6 +422,8 @@ SceneRenderer::GpuMesh* SceneRenderer::gpu_mesh(const std::shared_ptr<const engi
     GpuMesh m;
     m.source = mesh;
     m.submeshes = g.submeshes;
+    m.flat = flat_faced(*mesh);
+    m.open = open_faced(*mesh);
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
@@ -555,11 +586,10 @@ void SceneRenderer::gather(engine::World& world) {
         if (DrawKind k = kind_of(*r); k != DrawKind::None) items_.push_back({r, k});
 }
 
-bool SceneRenderer::visible(const engine::Renderer& r, const View& v, const Mat4& view_proj) {
+bool SceneRenderer::shown(const engine::Renderer& r, const View& v) {
     if (!r.is_active_and_enabled()) return false;
     int layer = r.game_object().layer();
-    if (v.culling_mask != -1 && !(layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1))) return false;
-    return !v.camera || engine::in_clip_volume(view_proj, r.bounds());
+    return v.culling_mask == -1 || (layer >= 0 && layer < 32 && ((v.culling_mask >> layer) & 1));
 }
 
 void SceneRenderer::clear_view(const View& v) {
@@ -621,6 +651,17 @@ void SceneRenderer::draw_parts(const PartState& state, std::uint32_t first, std:
         glBindTexture(GL_TEXTURE_2D, state.texture);
         bound_texture_ = state.texture;
     }
+    if (front_cw_ != state.mirrored) {
+        glFrontFace(state.mirrored ? GL_CW : GL_CCW);
+        front_cw_ = state.mirrored;
+    }
+    if (culling_ && state.two_sided) {
+        glDisable(GL_CULL_FACE);
+        culling_ = false;
+    } else if (!culling_ && !state.two_sided && cull_pass_) {
+        glEnable(GL_CULL_FACE);
+        culling_ = true;
+    }
     const auto& gm = *static_cast<const GpuMesh*>(state.mesh);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -644,6 +685,7 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
     if (!gm) return;
     const auto instance = static_cast<std::uint32_t>(instances_.size());
     bool placed = false;
+    bool mirrored = false;
     int lights = -1;  // chosen once per renderer, on its first lit part
     for (std::size_t sub = 0; sub < gm->submeshes.size(); ++sub) {
         if (gm->submeshes[sub].count == 0) continue;
@@ -652,7 +694,9 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
         const engine::MaterialDesc* md = slot >= 0 ? mr.drawn_material(slot) : nullptr;
         if (!md) md = &kDefaultMaterial;
         if (!placed) {
-            instances_.push_back(instance_data(engine::local_to_world_matrix(mr.transform())));
+            const Mat4 model = engine::local_to_world_matrix(mr.transform());
+            instances_.push_back(instance_data(model));
+            mirrored = mirrors(model);
             ++drawn_renderers_;
             placed = true;
         }
@@ -664,10 +708,13 @@ void SceneRenderer::collect_mesh(engine::World& world, engine::MeshRenderer& mr,
         st.submesh = static_cast<std::uint32_t>(sub);
         st.texture = tex.id;
         st.lights = lit ? lights : -1;
-        st.program = lit_variant(lit, tex.id != textures_.white().id, fog_mode, lit ? &light_sets_[lights] : nullptr);
+        st.program = lit_variant(lit, tex.id != textures_.white().id, fog_mode, lit ? &light_sets_[lights] : nullptr,
+                                 gm->flat);
         st.color = md->color;
         st.tiling = md->main_texture_scale;
         st.offset = md->main_texture_offset;
+        st.mirrored = mirrored;
+        st.two_sided = gm->open;
         if (is_transparent(md->shader)) {
             LateDraw l = at;
             l.state = st;
@@ -736,8 +783,12 @@ void SceneRenderer::collect(engine::World& world, const engine::SceneLook& look,
     std::size_t seq = 0;
     for (const DrawItem& item : items_) {
         engine::Renderer& r = *item.renderer;
-        if (!visible(r, v, view_proj)) continue;
-        const LateDraw at{r.sorting_order, engine::distance(r.bounds().center, v.position), 0, item, {}, 0};
+        if (!shown(r, v)) continue;
+        const engine::Bounds bounds = r.bounds();
+        if (v.camera && !engine::in_clip_volume(view_proj, bounds)) continue;
+        // A mesh too small to see at its distance is left out (screen_size.hpp).
+        if (item.kind == DrawKind::Mesh && too_small_to_draw(v.view, v.projection, bounds, v.height)) continue;
+        const LateDraw at{r.sorting_order, engine::distance(bounds.center, v.position), 0, item, {}, 0};
         switch (item.kind) {
             case DrawKind::Mesh: {
                 const std::size_t before = late_.size();
@@ -778,12 +829,25 @@ void SceneRenderer::collect(engine::World& world, const engine::SceneLook& look,
 void SceneRenderer::draw_opaque(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Opaque closed shapes never show their backs: culling them halves the
+    // pixels a software rasteriser shades, as a box's far faces were
+    // otherwise shaded before its near ones. Meshes with a plane or quad are
+    // drawn whole.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    front_cw_ = false;
+    culling_ = true;
+    cull_pass_ = true;
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     // Gathering may have uploaded textures, binding them on the way.
     bound_texture_ = 0;
     for (const Batch& b : batches_) draw_parts(b.state, b.first, b.count, look, v, view_proj);
+    // Transparent meshes show their backs through their fronts, as before.
+    glDisable(GL_CULL_FACE);
+    culling_ = false;
+    cull_pass_ = false;
 }
 
 void SceneRenderer::draw_late(const engine::SceneLook& look, const View& v, const Mat4& view_proj) {

@@ -82,6 +82,8 @@ private:
         std::weak_ptr<const engine::Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<MeshGeometry::Range> submeshes;
+        bool flat = false;  // flat faces only: lit per corner (see flat_faced)
+        bool open = false;  // has a plane or quad: its back is seen too (see open_faced)
     };
     // One variant of the lit shader, with its uniforms looked up once.
     struct LitProgram {
@@ -115,7 +117,9 @@ private:
     // The renderers of the frame, in hierarchy order, each with its kind.
     void gather(engine::World& world);
     DrawKind kind_of(engine::Renderer& r);
-    static bool visible(const engine::Renderer& r, const View& v, const engine::Mat4& view_proj);
+    // Enabled and on a layer the view draws (the view's volume and the
+    // renderer's size on screen are judged while collecting).
+    static bool shown(const engine::Renderer& r, const View& v);
 
     void draw_view(engine::World& world, const View& v);
     void clear_view(const View& v);
@@ -157,6 +161,9 @@ private:
     std::uint64_t view_serial_ = 0;
     LitProgram* current_ = nullptr;
     GLuint bound_texture_ = 0;
+    bool front_cw_ = false;  // the front face now set: clockwise for mirrored parts
+    bool culling_ = false;   // back faces culled now (the opaque pass, but for open meshes)
+    bool cull_pass_ = false;  // in the opaque pass, where closed meshes are culled
     std::unordered_map<std::type_index, DrawKind> kinds_;
     std::vector<DrawItem> items_;
     std::vector<LateDraw> late_;

@@ -38,16 +38,21 @@ void main() {
 }
 )";
 
+// MODE 0 plain colour (what the white texture would give exactly), 1 a
+// glyph atlas's alpha, 2 a picture.
 const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
-uniform int u_alpha_only;
 out vec4 o_color;
 void main() {
-    vec4 t = texture(u_tex, v_uv);
-    if (u_alpha_only == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    o_color = v_color * t;
+#if MODE == 0
+    o_color = v_color;
+#elif MODE == 1
+    o_color = v_color * vec4(1.0, 1.0, 1.0, texture(u_tex, v_uv).r);
+#else
+    o_color = v_color * texture(u_tex, v_uv);
+#endif
 }
 )";
 
@@ -60,7 +65,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init(std::string& error) {
-    if (!program_.build(es_, kUiVertex, kUiFragment, error)) return false;
+    for (int m = 0; m < kModes; ++m)
+        if (!programs_[m].build(es_, kUiVertex, "#define MODE " + std::to_string(m) + "\n" + kUiFragment, error))
+            return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -203,9 +210,12 @@ void UiRenderer::draw(engine::World& world, int width, int height, double second
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform2f(program_.loc("u_screen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program_.loc("u_tex"), 0);
+    for (gl::Program& p : programs_) {
+        p.use();
+        glUniform2f(p.loc("u_screen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(p.loc("u_tex"), 0);
+    }
+    int mode = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -219,8 +229,12 @@ void UiRenderer::draw(engine::World& world, int width, int height, double second
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        const int m = b.alpha_only ? Glyphs : b.texture == textures_.white().id ? Plain : Picture;
+        if (m != mode) {
+            programs_[m].use();
+            mode = m;
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glUniform1i(program_.loc("u_alpha_only"), b.alpha_only ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     glDisable(GL_SCISSOR_TEST);

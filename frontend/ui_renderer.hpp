@@ -49,7 +49,11 @@ private:
     bool es_;
     TextureCache& textures_;
     Font& font_;
-    gl::Program program_;
+    // By what a batch samples: nothing (plain colour: the white texture),
+    // a glyph atlas's alpha, or a picture. A software rasteriser runs every
+    // branch for every pixel, and the UI's large panels are plain colour.
+    enum Mode { Plain, Glyphs, Picture, kModes };
+    gl::Program programs_[kModes];
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;

@@ -94,7 +94,10 @@ std::shared_ptr<const AudioClip> parse_generated_clip(const std::string& name, c
         error = file + ": tone: missing (Hz; or give \"wave\": \"noise\" or \"silence\")";
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(name, generate_samples(d), d.sample_rate, 1, file);
+    // Checked now, so a bad file fails the scene that names it; the samples
+    // are made when the clip is first played.
+    return std::make_shared<const AudioClip>(name, [d] { return generate_samples(d); }, tone_frames(d), d.sample_rate,
+                                             file);
 }
 
 std::shared_ptr<const AudioClip> load_audio_clip(const std::string& name, const std::filesystem::path& file,

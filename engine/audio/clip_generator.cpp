@@ -6,9 +6,13 @@
 
 namespace engine {
 
+std::size_t tone_frames(const ToneDesc& desc) {
+    return static_cast<std::size_t>(std::llround(std::max(desc.length, 0.0) * std::max(desc.sample_rate, 1)));
+}
+
 std::vector<std::int16_t> generate_samples(const ToneDesc& desc) {
     const int rate = std::max(desc.sample_rate, 1);
-    const auto frames = static_cast<std::size_t>(std::llround(std::max(desc.length, 0.0) * rate));
+    const std::size_t frames = tone_frames(desc);
     std::vector<std::int16_t> samples(frames);
     const double f0 = desc.frequency;
     const double f1 = desc.end_frequency > 0 ? desc.end_frequency : desc.frequency;

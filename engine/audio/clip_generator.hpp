@@ -25,6 +25,8 @@ struct ToneDesc {
 
 // Mono samples at desc.sample_rate; the same description always gives the same samples.
 std::vector<std::int16_t> generate_samples(const ToneDesc& desc);
+// How many generate_samples gives.
+std::size_t tone_frames(const ToneDesc& desc);
 std::shared_ptr<AudioClip> generate_clip(std::string name, const ToneDesc& desc);
 
 }  // namespace engine

@@ -1,14 +1,13 @@
 #include "engine/data/content.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/data/asset_readers.hpp"
 #include "engine/data/prefab_file.hpp"
 #include "engine/data/scene_builder.hpp"
 #include "engine/data/sprite_file.hpp"
+#include "engine/data/text_file.hpp"
 
 namespace engine {
 
@@ -18,14 +17,9 @@ using json = nlohmann::ordered_json;
 namespace {
 
 std::string read_file(const fs::path& p, std::string& error) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        error = p.string() + ": cannot be read";
-        return {};
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    read_text_file(p, text, error);
+    return text;
 }
 
 }  // namespace

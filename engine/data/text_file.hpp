@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// False with `error` = "FILE: cannot be read" when it cannot be opened.
+// False with `error` = "FILE: cannot be read" when it cannot be opened or read.
 bool read_text_file(const std::filesystem::path& file, std::string& out, std::string& error);
 
 }  // namespace engine

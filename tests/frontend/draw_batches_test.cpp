@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Difference{"unlit", [](PartState& s) { s.lights = -1; }},
                       Difference{"colour alpha", [](PartState& s) { s.color.a = 0.99f; }},
                       Difference{"tiling", [](PartState& s) { s.tiling.y = 2; }},
-                      Difference{"offset", [](PartState& s) { s.offset.x = 0.25f; }}),
+                      Difference{"offset", [](PartState& s) { s.offset.x = 0.25f; }},
+                      // Drawn with the other front face, or with culling off.
+                      Difference{"mirrored", [](PartState& s) { s.mirrored = true; }},
+                      Difference{"two sided", [](PartState& s) { s.two_sided = true; }}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n)

@@ -1,5 +1,6 @@
 // The triangles of the engine's primitives cover the space the engine says
-// the mesh covers, face outwards, and keep their sub-meshes apart.
+// the mesh covers, face outwards (normals and winding, as the renderer culls
+// back faces), and keep their sub-meshes apart.
 #include "frontend/mesh_tessellation.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ struct ShapeCase {
     Primitive primitive;
     Vec3 size;
     bool closed;  // every normal points away from the centre
+    bool open;    // flat, seen from both sides: the renderer must not cull it
 };
 void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << engine::to_string(c.primitive) << " " << engine::to_string(c.size);
@@ -51,15 +53,90 @@ TEST_P(Shapes, FillTheEnginesBoundsFacingOutwards) {
     }
 }
 
+// How many triangles of `g` wind with their corners' normals (front faces
+// seen from where the normals point) and how many against; degenerate
+// triangles (a sphere's poles) count as neither.
+struct Winding {
+    int with = 0, against = 0;
+};
+Winding winding(const frontend::MeshGeometry& g) {
+    Winding w;
+    for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        const auto& a = g.vertices[g.indices[i]];
+        const auto& b = g.vertices[g.indices[i + 1]];
+        const auto& c = g.vertices[g.indices[i + 2]];
+        Vec3 face = engine::cross(b.position - a.position, c.position - a.position);
+        if (face.length() < 1e-6f) continue;
+        float d = engine::dot(face.normalized(), (a.normal + b.normal + c.normal).normalized());
+        // The engine's front faces have the cross product against the normal.
+        if (d < -0.2f)
+            ++w.with;
+        else if (d > 0.2f)
+            ++w.against;
+        else
+            ADD_FAILURE() << "a triangle across its own normals at " << engine::to_string(a.position);
+    }
+    return w;
+}
+
+TEST_P(Shapes, WindTheirFrontFacesOutwards) {
+    const ShapeCase& c = GetParam();
+    // As drawn, and placed by a mirroring matrix, which must not turn it inside out.
+    for (Vec3 scale : {Vec3{1, 1, 1}, Vec3{-1, 1, 1}}) {
+        Mesh m;
+        m.add_part({c.primitive, c.size, engine::Mat4::trs({1, 2, 3}, {}, scale), 0});
+        Winding w = winding(frontend::tessellate(m));
+        EXPECT_GT(w.with, 0) << "scale " << engine::to_string(scale);
+        EXPECT_EQ(w.against, 0) << "scale " << engine::to_string(scale);
+        // One layer of triangles: a flat shape's back shows only because
+        // the renderer draws a mesh holding one without culling.
+        EXPECT_EQ(frontend::open_faced(m), c.open);
+    }
+}
+
+TEST(MeshTessellation, OneFlatPartKeepsACombinedMeshTwoSided) {
+    Mesh m;
+    m.add_part({Primitive::Box, {1, 1, 1}, engine::Mat4::translation({-5, 0, 0}), 0});
+    EXPECT_FALSE(frontend::open_faced(m));
+    m.add_part({Primitive::Quad, {1, 1, 0}, engine::Mat4::translation({5, 0, 0}), 1});
+    EXPECT_TRUE(frontend::open_faced(m));
+}
+
+// The renderer lights a mesh it calls flat once per corner and hands that
+// on uninterpolated, so "flat" must mean one normal at all three corners of
+// every triangle, and round shapes must not be called flat.
+bool corners_share_normals(const frontend::MeshGeometry& g) {
+    for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        const Vec3 n = g.vertices[g.indices[i]].normal;
+        if (!(g.vertices[g.indices[i + 1]].normal == n && g.vertices[g.indices[i + 2]].normal == n)) return false;
+    }
+    return true;
+}
+
+TEST_P(Shapes, AreCalledFlatExactlyWhenEachTriangleHasOneNormal) {
+    const ShapeCase& c = GetParam();
+    Mesh m;
+    m.add_part({c.primitive, c.size, engine::Mat4::trs({1, 2, 3}, engine::Quat::euler({10, 20, 30}), {1, 2, 3}), 0});
+    EXPECT_EQ(frontend::flat_faced(m), corners_share_normals(frontend::tessellate(m)));
+}
+
+TEST(MeshTessellation, OneRoundPartMakesACombinedMeshRound) {
+    Mesh m;
+    m.add_part({Primitive::Box, {1, 1, 1}, engine::Mat4::translation({-5, 0, 0}), 0});
+    EXPECT_TRUE(frontend::flat_faced(m));
+    m.add_part({Primitive::Cylinder, {1, 1, 1}, engine::Mat4::translation({5, 0, 0}), 1});
+    EXPECT_FALSE(frontend::flat_faced(m));
+}
+
 INSTANTIATE_TEST_SUITE_P(MeshTessellation, Shapes,
-                         ::testing::Values(ShapeCase{Primitive::Box, {2, 1, 3}, true},
-                                           ShapeCase{Primitive::Sphere, {1, 1, 1}, true},
-                                           ShapeCase{Primitive::Sphere, {2, 1, 4}, true},
-                                           ShapeCase{Primitive::Capsule, {1, 2, 1}, true},
-                                           ShapeCase{Primitive::Capsule, {1, 0.5f, 1}, true},  // shorter than wide
-                                           ShapeCase{Primitive::Cylinder, {0.5f, 3, 0.5f}, false},
-                                           ShapeCase{Primitive::Plane, {10, 0, 10}, false},
-                                           ShapeCase{Primitive::Quad, {2, 1, 0}, false}));
+                         ::testing::Values(ShapeCase{Primitive::Box, {2, 1, 3}, true, false},
+                                           ShapeCase{Primitive::Sphere, {1, 1, 1}, true, false},
+                                           ShapeCase{Primitive::Sphere, {2, 1, 4}, true, false},
+                                           ShapeCase{Primitive::Capsule, {1, 2, 1}, true, false},
+                                           ShapeCase{Primitive::Capsule, {1, 0.5f, 1}, true, false},  // shorter than wide
+                                           ShapeCase{Primitive::Cylinder, {0.5f, 3, 0.5f}, false, false},
+                                           ShapeCase{Primitive::Plane, {10, 0, 10}, false, true},
+                                           ShapeCase{Primitive::Quad, {2, 1, 0}, false, true}));
 
 TEST(MeshTessellation, FlatShapesFaceTheWayTheEngineSays) {
     auto plane = frontend::tessellate(*Mesh::primitive(Primitive::Plane));

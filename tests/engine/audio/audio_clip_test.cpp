@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip_loader.hpp"
@@ -191,6 +192,33 @@ TEST_F(SoundContent, WavFilesAndDescriptionsLoadAsClips) {
     auto hiss = find(lib, "hiss", err);
     ASSERT_NE(hiss, nullptr) << err;
     EXPECT_DOUBLE_EQ(hiss->length(), 1.0);
+}
+
+TEST_F(SoundContent, DescribedClipsMakeTheirSamplesOnFirstUseAsDescribed) {
+    // Loading leaves the samples for later; the length is known at once,
+    // and the first use (from two threads at the same moment) gets exactly
+    // the described sound, made once.
+    write("sweep.json", R"({"wave": "saw", "tone": 300, "to": 80, "length": 0.6, "volume": 0.4, "fade": 0.2})");
+    ToneDesc d;
+    d.wave = Waveform::Saw;
+    d.frequency = 300;
+    d.end_frequency = 80;
+    d.length = 0.6;
+    d.volume = 0.4;
+    d.fade = 0.2;
+    const std::vector<std::int16_t> expected = generate_samples(d);
+    ContentLibrary lib(root_);
+    std::string err;
+    auto sweep = find(lib, "sweep", err);
+    ASSERT_NE(sweep, nullptr) << err;
+    EXPECT_EQ(sweep->frames(), expected.size());
+    EXPECT_DOUBLE_EQ(sweep->length(), 0.6);
+    const std::vector<std::int16_t>* other = nullptr;
+    std::thread t([&] { other = &sweep->samples(); });
+    const std::vector<std::int16_t>& mine = sweep->samples();
+    t.join();
+    EXPECT_EQ(other, &mine);
+    EXPECT_EQ(mine, expected);
 }
 
 struct BadSound {
