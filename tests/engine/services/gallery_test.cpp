@@ -20,6 +20,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/services/services.hpp"
+#include "tests/engine/store/store_test_support.hpp"
 
 namespace {
 
@@ -66,26 +67,6 @@ private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2]{};
     bool lowered_ = false;
-};
-
-// Caps the size of files this process may grow, as a full disk would.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit capped = saved_;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 RgbImage gradient(int w, int h) {
@@ -188,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        GalleryPermission::Denied, "mechcity Captures", "Permission denied"},
         UnwritableCase{"FullDisk",
-                       [](const fs::path&) -> std::shared_ptr<void> { return std::make_shared<FullDisk>(64); },
+                       [](const fs::path&) -> std::shared_ptr<void> { return std::make_shared<store_test::FileSizeCap>(64); },
                        GalleryPermission::Granted, "mechcity Captures", "File too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
