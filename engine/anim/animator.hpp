@@ -116,7 +116,7 @@ private:
     struct StateRun {
         int state = -1;
         double time = 0;       // seconds into the state, scaled by its speed; unbounded
-        double prev_norm = 0;  // normalized time before the last advance
+        double prev_time = 0;  // time before the last advance
         bool fresh = true;     // not yet advanced: an event at its start time still fires
         // From quiet_from up to quiet_until the clip has no event to meet
         // (AnimationClip::quiet_until), so most passes skip the search.
@@ -126,10 +126,12 @@ private:
     struct LayerRun {
         StateRun current;
         StateRun next;
-        const Transition* transition = nullptr;  // the crossfade running, if any
+        bool fading = false;  // a crossfade to `next` runs
+        double fade_duration = 0;
         double fade_elapsed = 0;
         float weight = 1;
     };
+    using Table = AnimatorTable;
 
     static std::size_t index(IkGoal g) { return static_cast<std::size_t>(g); }
     // Rebuilds the run-time state from the controller's defaults.
@@ -137,14 +139,16 @@ private:
     [[nodiscard]] bool valid_layer(int layer) const;
     // The parameter index for a name of the given type, or -1 (logged once).
     int lookup(std::string_view name, ParamType type) const;
+    int lookup_slow(std::string_view name, ParamType type) const;
     void warn_once(std::string_view name, const std::string& what) const;
-    bool holds(const Condition& c) const;
-    bool exit_time_passed(const Transition& t, const StateRun& run, const AnimatorState& st) const;
-    const Transition* pick(const AnimatorLayer& layer, const LayerRun& run) const;
-    void begin(const AnimatorLayer& layer, LayerRun& run, const Transition& t);
+    static bool exit_time_passed(const Table::Move& m, const StateRun& run, const Table::State& st);
+    // The first transition of the current state that may start, or null.
+    const Table::Move* pick(const Table& table, const Table::State& st, const StateRun& run) const;
+    void begin(const Table& table, const Table::Layer& layer, LayerRun& run, const Table::Move& m);
     // Advances a state and fires the events it passes; false when an event
     // disabled the animator or changed its state machine.
-    bool advance(const AnimatorLayer& layer, StateRun& run, double dt, bool fire);
+    bool advance(const Table::State& st, std::size_t layer, StateRun& run, double dt, bool fire);
+    bool fire_events(const Table::State& st, std::size_t layer, StateRun& run, double from, bool include_from);
     bool still_running(std::uint64_t generation) const;
 
     AssetRef<AnimatorController> controller_;
