@@ -221,7 +221,9 @@ bool Animator::play(std::string_view state, int layer, double normalized_time) {
     }
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     double len = l.states[static_cast<std::size_t>(s)].clip->length();
-    run.current = StateRun{s, normalized_time * len, normalized_time * len, true};
+    run.current = StateRun{};
+    run.current.state = s;
+    run.current.time = run.current.prev_time = normalized_time * len;
     run.fading = false;
     run.fade_elapsed = 0;
     // An evaluation running now (play() called from a clip event) stops here.
@@ -258,7 +260,8 @@ inline const AnimatorTable::Move* Animator::pick(const Table& table, const Table
     return nullptr;
 }
 
-void Animator::begin(const Table& table, const Table::Layer& layer, LayerRun& run, const Table::Move& m) {
+// Rare next to the frames that change nothing: kept out of the hot loop.
+[[gnu::noinline, gnu::cold]] void Animator::begin(const Table& table, const Table::Layer& layer, LayerRun& run, const Table::Move& m) {
     // A trigger is used up by the one transition that took it.
     if (m.has_trigger)
         for (std::uint32_t c = 0; c < m.tests; ++c) {
@@ -266,7 +269,9 @@ void Animator::begin(const Table& table, const Table::Layer& layer, LayerRun& ru
             if (t.trigger) params_[t.param] = 0;
         }
     double start = m.offset * table.state(layer, m.to).length;
-    StateRun dest{m.to, start, start, true};
+    StateRun dest;
+    dest.state = m.to;
+    dest.time = dest.prev_time = start;
     if (m.duration <= 0) {
         run.current = dest;
         run.fading = false;
@@ -295,7 +300,7 @@ inline bool Animator::advance(const Table::State& st, std::size_t layer, StateRu
     return fire_events(st, layer, run, from, include_from);
 }
 
-bool Animator::fire_events(const Table::State& st, std::size_t layer, StateRun& run, double from, bool include_from) {
+[[gnu::noinline, gnu::cold]] bool Animator::fire_events(const Table::State& st, std::size_t layer, StateRun& run, double from, bool include_from) {
     const AnimationClip& clip = *st.clip;
     const double to = run.time;
     crossed_.clear();

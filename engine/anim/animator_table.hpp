@@ -34,9 +34,12 @@ public:
         bool trigger = false;  // used up when its transition starts
 
         [[nodiscard]] bool holds(double v) const {
-            unsigned o = unsigned(v < threshold) | unsigned(v > threshold) << 1 | unsigned(v == threshold) << 2;
-            o |= unsigned(o == 0) << 3;
-            return (o & pass) != 0;
+            // The four outcomes as flags, combined without a branch each.
+            const unsigned lt = v < threshold;
+            const unsigned gt = v > threshold;
+            const unsigned un = v != v;  // thresholds are never NaN
+            const unsigned eq = (lt | gt | un) ^ 1u;
+            return ((lt | gt << 1 | eq << 2 | un << 3) & pass) != 0;
         }
     };
 
