@@ -26,9 +26,9 @@ void Animator::reset() {
     params_.clear();
     layers_.clear();
     if (!built_for_) return;
-    for (const AnimatorParam& p : built_for_->params())
-        params_.push_back(p.type == ParamType::Trigger ? 0.0 : p.default_value);
-    for (const AnimatorLayer& l : built_for_->layers()) {
+    const Table& table = built_for_->table();
+    params_ = table.defaults();
+    for (const Table::Layer& l : table.layers()) {
         LayerRun run;
         run.current.state = l.default_state;
         run.weight = l.weight;
@@ -43,17 +43,27 @@ void Animator::warn_once(std::string_view name, const std::string& what) const {
     log_warning("Animator on " + where + ": " + what);
 }
 
-int Animator::lookup(std::string_view name, ParamType type) const {
+inline int Animator::lookup(std::string_view name, ParamType type) const {
+    // Set every frame by name: the common case is one scan of short keys.
+    if (built_for_) {
+        const Table& table = built_for_->table();
+        int i = table.find_param(name);
+        if (i >= 0 && table.type(i) == type) return i;
+    }
+    return lookup_slow(name, type);
+}
+
+int Animator::lookup_slow(std::string_view name, ParamType type) const {
     if (!built_for_) {
         warn_once("", "no controller, so no parameter \"" + std::string(name) + "\"");
         return -1;
     }
-    int i = built_for_->param_index(name);
+    int i = built_for_->table().find_param(name);
     if (i < 0) {
         warn_once(name, "no parameter \"" + std::string(name) + "\" in controller \"" + built_for_->name() + "\"");
         return -1;
     }
-    ParamType actual = built_for_->params()[static_cast<std::size_t>(i)].type;
+    ParamType actual = built_for_->table().type(i);
     // A trigger reads as a bool: set or not.
     bool readable = actual == type || (type == ParamType::Bool && actual == ParamType::Trigger);
     if (!readable) {
@@ -67,7 +77,7 @@ int Animator::lookup(std::string_view name, ParamType type) const {
 void Animator::set_bool(std::string_view name, bool value) {
     int i = lookup(name, ParamType::Bool);
     if (i < 0) return;
-    if (built_for_->params()[static_cast<std::size_t>(i)].type == ParamType::Trigger) {
+    if (built_for_->table().type(i) == ParamType::Trigger) {
         warn_once(name, "parameter \"" + std::string(name) + "\" is a trigger: use set_trigger");
         return;
     }
@@ -116,7 +126,7 @@ Value Animator::param(std::string_view name) const {
     int i = built_for_->param_index(name);
     if (i < 0) return {};
     double v = params_[static_cast<std::size_t>(i)];
-    switch (built_for_->params()[static_cast<std::size_t>(i)].type) {
+    switch (built_for_->table().type(i)) {
         case ParamType::Bool:
         case ParamType::Trigger: return Value(v != 0);
         case ParamType::Int: return Value(static_cast<int>(v));
@@ -130,7 +140,7 @@ bool Animator::set_param(std::string_view name, const Value& value) {
     int i = built_for_->param_index(name);
     if (i < 0) return false;
     double& slot = params_[static_cast<std::size_t>(i)];
-    switch (built_for_->params()[static_cast<std::size_t>(i)].type) {
+    switch (built_for_->table().type(i)) {
         case ParamType::Bool:
         case ParamType::Trigger:
             if (value.kind() != Value::Kind::Bool) return false;
@@ -185,7 +195,7 @@ bool Animator::is_in_state(std::string_view state, int layer) const {
 }
 
 bool Animator::is_in_transition(int layer) const {
-    return layer >= 0 && layer < layer_count() && layers_[static_cast<std::size_t>(layer)].transition != nullptr;
+    return layer >= 0 && layer < layer_count() && layers_[static_cast<std::size_t>(layer)].fading;
 }
 
 const std::string& Animator::next_state(int layer) const {
@@ -197,8 +207,8 @@ const std::string& Animator::next_state(int layer) const {
 double Animator::normalized_time(int layer) const {
     if (layer < 0 || layer >= layer_count()) return 0;
     const StateRun& r = layers_[static_cast<std::size_t>(layer)].current;
-    const AnimatorState& st = built_for_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)];
-    return r.time / st.clip->length();
+    const Table& table = built_for_->table();
+    return r.time / table.state(table.layers()[static_cast<std::size_t>(layer)], r.state).length;
 }
 
 bool Animator::play(std::string_view state, int layer, double normalized_time) {
@@ -211,74 +221,64 @@ bool Animator::play(std::string_view state, int layer, double normalized_time) {
     }
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     double len = l.states[static_cast<std::size_t>(s)].clip->length();
-    run.current = StateRun{s, normalized_time * len, normalized_time, true};
-    run.transition = nullptr;
+    run.current = StateRun{};
+    run.current.state = s;
+    run.current.time = run.current.prev_time = normalized_time * len;
+    run.fading = false;
     run.fade_elapsed = 0;
     // An evaluation running now (play() called from a clip event) stops here.
     ++generation_;
     return true;
 }
 
-inline bool Animator::holds(const Condition& c) const {
-    double v = params_[static_cast<std::size_t>(c.param)];
-    bool is_float = c.type == ParamType::Float;
-    // Floats compare at the precision they were set with: "greater 0.1" must
-    // not pass for a parameter set to 0.1f.
-    double a = is_float ? static_cast<float>(v) : v;
-    double b = is_float ? static_cast<float>(c.threshold) : c.threshold;
-    switch (c.mode) {
-        case ConditionMode::IfTrue: return v != 0;
-        case ConditionMode::IfFalse: return v == 0;
-        case ConditionMode::Greater: return a > b;
-        case ConditionMode::Less: return a < b;
-        case ConditionMode::Equals: return a == b;
-        case ConditionMode::NotEquals: return a != b;
-    }
-    return false;
-}
-
-bool Animator::exit_time_passed(const Transition& t, const StateRun& run, const AnimatorState& st) const {
-    if (!t.has_exit_time) return true;
-    double len = st.clip->length();
-    double norm = run.time / len;
+bool Animator::exit_time_passed(const Table::Move& m, const StateRun& run, const Table::State& st) {
+    if (!m.has_exit_time) return true;
+    double norm = run.time / st.length;
     constexpr double eps = 1e-7;
-    if (st.clip->loop() && t.exit_time < 1) {
+    if (st.loop && m.exit_time < 1) {
         // Once per loop, in the pass that crossed it: a condition that comes
         // true later waits for the next loop's exit time.
         if (run.fresh) return false;
-        return std::floor(norm - t.exit_time + eps) > std::floor(run.prev_norm - t.exit_time + eps);
+        double prev_norm = run.prev_time / st.length;
+        return std::floor(norm - m.exit_time + eps) > std::floor(prev_norm - m.exit_time + eps);
     }
-    return norm + eps >= t.exit_time;
+    return norm + eps >= m.exit_time;
 }
 
-const Transition* Animator::pick(const AnimatorLayer& layer, const LayerRun& run) const {
-    int cur = run.current.state;
-    for (const Transition& t : layer.any_state) {
-        if (t.to == cur && !t.to_self) continue;
-        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); }))
-            return &t;
-    }
-    const AnimatorState& st = layer.states[static_cast<std::size_t>(cur)];
-    for (const Transition& t : st.transitions) {
-        if (!exit_time_passed(t, run.current, st)) continue;
-        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); }))
-            return &t;
+inline const AnimatorTable::Move* Animator::pick(const Table& table, const Table::State& st, const StateRun& run) const {
+    const double* params = params_.data();
+    for (std::uint32_t k = 0; k < st.moves; ++k) {
+        const Table::Move& m = table.move(st.first_move + k);
+        if (m.has_exit_time && !exit_time_passed(m, run, st)) continue;
+        bool all = true;
+        for (std::uint32_t c = 0; c < m.tests && all; ++c) {
+            const Table::Test& t = table.test(m.first_test + c);
+            all = t.holds(params[t.param]);
+        }
+        if (all) return &m;
     }
     return nullptr;
 }
 
-void Animator::begin(const AnimatorLayer& layer, LayerRun& run, const Transition& t) {
+// Rare next to the frames that change nothing: kept out of the hot loop.
+[[gnu::noinline, gnu::cold]] void Animator::begin(const Table& table, const Table::Layer& layer, LayerRun& run, const Table::Move& m) {
     // A trigger is used up by the one transition that took it.
-    for (const Condition& c : t.conditions)
-        if (c.type == ParamType::Trigger) params_[static_cast<std::size_t>(c.param)] = 0;
-    double len = layer.states[static_cast<std::size_t>(t.to)].clip->length();
-    StateRun dest{t.to, t.offset * len, t.offset, true};
-    if (t.duration <= 0) {
+    if (m.has_trigger)
+        for (std::uint32_t c = 0; c < m.tests; ++c) {
+            const Table::Test& t = table.test(m.first_test + c);
+            if (t.trigger) params_[t.param] = 0;
+        }
+    double start = m.offset * table.state(layer, m.to).length;
+    StateRun dest;
+    dest.state = m.to;
+    dest.time = dest.prev_time = start;
+    if (m.duration <= 0) {
         run.current = dest;
-        run.transition = nullptr;
+        run.fading = false;
     } else {
         run.next = dest;
-        run.transition = &t;
+        run.fading = true;
+        run.fade_duration = m.duration;
         run.fade_elapsed = 0;
     }
 }
@@ -287,18 +287,22 @@ bool Animator::still_running(std::uint64_t generation) const {
     return generation_ == generation && !is_destroyed() && is_active_and_enabled();
 }
 
-bool Animator::advance(const AnimatorLayer& layer, StateRun& run, double dt, bool fire) {
-    const AnimatorState& st = layer.states[static_cast<std::size_t>(run.state)];
-    const AnimationClip& clip = *st.clip;
+inline bool Animator::advance(const Table::State& st, std::size_t layer, StateRun& run, double dt, bool fire) {
     double from = run.time;
     double to = from + dt * st.speed;
     bool include_from = run.fresh;
-    run.prev_norm = from / clip.length();
+    run.prev_time = from;
     run.time = to;
     run.fresh = false;
-    if (!fire || clip.events().empty()) return true;
+    if (!fire || !st.has_events) return true;
     const double low = include_from ? from - 2 * kTimeEpsilon : from;
     if (low >= run.quiet_from && to < run.quiet_until) return true;
+    return fire_events(st, layer, run, from, include_from);
+}
+
+[[gnu::noinline, gnu::cold]] bool Animator::fire_events(const Table::State& st, std::size_t layer, StateRun& run, double from, bool include_from) {
+    const AnimationClip& clip = *st.clip;
+    const double to = run.time;
     crossed_.clear();
     clip.crossed_events(from, to, include_from, crossed_);
     run.quiet_from = to;
@@ -307,11 +311,12 @@ bool Animator::advance(const AnimatorLayer& layer, StateRun& run, double dt, boo
     const std::uint64_t gen = generation_;
     // A receiver may replace the controller: the clip and state stay alive until the loop ends.
     std::shared_ptr<const AnimatorController> keep = built_for_;
+    const std::string& state_name = keep->layers()[layer].states[static_cast<std::size_t>(run.state)].name;
     std::vector<const ClipEvent*> events;
     events.swap(crossed_);
     for (const ClipEvent* e : events) {
         if (send_message(game_object(), e->op, e->arg) == 0)
-            warn_once("@" + e->op, "clip event \"" + e->op + "\" of state \"" + st.name + "\" has no receiver");
+            warn_once("@" + e->op, "clip event \"" + e->op + "\" of state \"" + state_name + "\" has no receiver");
         if (!still_running(gen)) return false;
     }
     events.clear();
@@ -324,41 +329,46 @@ void Animator::evaluate(double dt) {
     // Not a copy of the shared pointer (an atomic count per animator per
     // frame): whatever replaces the controller also changes the generation,
     // and the pass stops before touching it again.
-    const AnimatorController* keep = built_for_.get();
+    const Table& table = built_for_->table();
     const std::uint64_t gen = generation_;
     Transform* root = nullptr;  // fetched only for a clip with curves
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        const AnimatorLayer& layer = keep->layers()[i];
-        bool fire = i == 0 || layers_[i].weight > 0;
-        if (!layers_[i].transition)
-            if (const Transition* t = pick(layer, layers_[i])) begin(layer, layers_[i], *t);
-        if (!advance(layer, layers_[i].current, dt, fire)) return;
+    const std::size_t layer_count = layers_.size();
+    for (std::size_t i = 0; i < layer_count; ++i) {
+        const Table::Layer& layer = table.layers()[i];
         LayerRun& run = layers_[i];
-        if (run.transition) {
-            if (!advance(layer, run.next, dt, fire)) return;
+        bool fire = i == 0 || run.weight > 0;
+        if (!run.fading) {
+            const Table::State& st = table.state(layer, run.current.state);
+            if (const Table::Move* m = pick(table, st, run.current)) begin(table, layer, run, *m);
+        }
+        const Table::State& cur = table.state(layer, run.current.state);
+        if (!advance(cur, i, run.current, dt, fire)) return;
+        if (run.fading) {
+            if (!advance(table.state(layer, run.next.state), i, run.next, dt, fire)) return;
             run.fade_elapsed += dt;
-            if (run.fade_elapsed + kTimeEpsilon >= run.transition->duration) {
+            if (run.fade_elapsed + kTimeEpsilon >= run.fade_duration) {
                 run.current = run.next;
-                run.transition = nullptr;
+                run.fading = false;
             }
         }
         float w = i == 0 ? 1.0f : run.weight;
-        const AnimatorState& cur = layer.states[static_cast<std::size_t>(run.current.state)];
-        if (!cur.clip->curves().empty()) {
+        const Table::State& shown = table.state(layer, run.current.state);
+        if (shown.has_curves) {
             if (!root) root = &transform();
-            cur.clip->apply_curves(run.current.time, *root, w);
+            shown.clip->apply_curves(run.current.time, *root, w);
         }
-        if (run.transition) {
-            const AnimatorState& nxt = layer.states[static_cast<std::size_t>(run.next.state)];
-            if (!nxt.clip->curves().empty()) {
+        if (run.fading) {
+            const Table::State& nxt = table.state(layer, run.next.state);
+            if (nxt.has_curves) {
                 if (!root) root = &transform();
-                float f = static_cast<float>(run.fade_elapsed / run.transition->duration);
+                float f = static_cast<float>(run.fade_elapsed / run.fade_duration);
                 nxt.clip->apply_curves(run.next.time, *root, w * f);
             }
         }
     }
+    if (!table.any_ik_pass()) return;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
-        if (!keep->layers()[i].ik_pass) continue;
+        if (!table.layers()[i].ik_pass) continue;
         send_message(game_object(), "OnAnimatorIK", Value(static_cast<int>(i)));
         if (!still_running(gen)) return;
     }

@@ -114,22 +114,25 @@ public:
 
 private:
     struct StateRun {
-        int state = -1;
         double time = 0;       // seconds into the state, scaled by its speed; unbounded
-        double prev_norm = 0;  // normalized time before the last advance
-        bool fresh = true;     // not yet advanced: an event at its start time still fires
+        double prev_time = 0;  // time before the last advance
         // From quiet_from up to quiet_until the clip has no event to meet
         // (AnimationClip::quiet_until), so most passes skip the search.
         double quiet_from = std::numeric_limits<double>::infinity();
         double quiet_until = 0;
+        int state = -1;
+        bool fresh = true;  // not yet advanced: an event at its start time still fires
     };
+    // A frame outside a crossfade reads the first 48 bytes only.
     struct LayerRun {
         StateRun current;
-        StateRun next;
-        const Transition* transition = nullptr;  // the crossfade running, if any
-        double fade_elapsed = 0;
         float weight = 1;
+        bool fading = false;  // a crossfade to `next` runs
+        double fade_duration = 0;
+        double fade_elapsed = 0;
+        StateRun next;
     };
+    using Table = AnimatorTable;
 
     static std::size_t index(IkGoal g) { return static_cast<std::size_t>(g); }
     // Rebuilds the run-time state from the controller's defaults.
@@ -137,26 +140,30 @@ private:
     [[nodiscard]] bool valid_layer(int layer) const;
     // The parameter index for a name of the given type, or -1 (logged once).
     int lookup(std::string_view name, ParamType type) const;
+    int lookup_slow(std::string_view name, ParamType type) const;
     void warn_once(std::string_view name, const std::string& what) const;
-    bool holds(const Condition& c) const;
-    bool exit_time_passed(const Transition& t, const StateRun& run, const AnimatorState& st) const;
-    const Transition* pick(const AnimatorLayer& layer, const LayerRun& run) const;
-    void begin(const AnimatorLayer& layer, LayerRun& run, const Transition& t);
+    static bool exit_time_passed(const Table::Move& m, const StateRun& run, const Table::State& st);
+    // The first transition of the current state that may start, or null.
+    const Table::Move* pick(const Table& table, const Table::State& st, const StateRun& run) const;
+    void begin(const Table& table, const Table::Layer& layer, LayerRun& run, const Table::Move& m);
     // Advances a state and fires the events it passes; false when an event
     // disabled the animator or changed its state machine.
-    bool advance(const AnimatorLayer& layer, StateRun& run, double dt, bool fire);
+    bool advance(const Table::State& st, std::size_t layer, StateRun& run, double dt, bool fire);
+    bool fire_events(const Table::State& st, std::size_t layer, StateRun& run, double from, bool include_from);
     bool still_running(std::uint64_t generation) const;
 
-    AssetRef<AnimatorController> controller_;
+    // What every frame reads comes first, next to the public fields, so an
+    // evaluation touches few cache lines of the object.
     // The controller the run-time state was built for; kept alive by it.
     std::shared_ptr<const AnimatorController> built_for_;
-    std::vector<double> params_;  // bools and triggers as 0 / 1
+    std::uint64_t generation_ = 0;
     std::vector<LayerRun> layers_;
+    std::vector<double> params_;  // bools and triggers as 0 / 1
+    int system_slot_ = -1;
+    bool was_live_ = false;
+    AssetRef<AnimatorController> controller_;
     mutable std::vector<std::string> warned_;
     std::vector<const ClipEvent*> crossed_;
-    std::uint64_t generation_ = 0;
-    bool was_live_ = false;
-    int system_slot_ = -1;
     std::array<IkTarget, 4> ik_{};
     Vec3 look_at_position_;
     float look_at_weight_ = 0;

@@ -10,14 +10,12 @@ int AnimatorLayer::state_index(std::string_view n) const {
 
 AnimatorController::AnimatorController(std::string name, std::vector<AnimatorParam> params,
                                        std::vector<AnimatorLayer> layers)
-    : Asset(AssetKind::Animation, std::move(name)), params_(std::move(params)), layers_(std::move(layers)) {}
+    : Asset(AssetKind::Animation, std::move(name)),
+      params_(std::move(params)),
+      layers_(std::move(layers)),
+      table_(params_, layers_) {}
 
-int AnimatorController::param_index(std::string_view n) const {
-    // A linear scan: controllers have a dozen parameters, and names are short.
-    for (std::size_t i = 0; i < params_.size(); ++i)
-        if (params_[i].name == n) return static_cast<int>(i);
-    return -1;
-}
+int AnimatorController::param_index(std::string_view n) const { return table_.find_param(n); }
 
 int AnimatorController::layer_index(std::string_view n) const {
     for (std::size_t i = 0; i < layers_.size(); ++i)

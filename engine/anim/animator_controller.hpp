@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/animation_clip.hpp"
+#include "engine/anim/animator_table.hpp"
 #include "engine/data/asset.hpp"
 
 namespace engine {
@@ -70,10 +71,13 @@ public:
     // -1 when there is none.
     [[nodiscard]] int param_index(std::string_view name) const;
     [[nodiscard]] int layer_index(std::string_view name) const;
+    // The same state machine flattened for evaluation.
+    [[nodiscard]] const AnimatorTable& table() const { return table_; }
 
 private:
     std::vector<AnimatorParam> params_;
     std::vector<AnimatorLayer> layers_;
+    AnimatorTable table_;
 };
 
 template <>

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/anim/anim_test_support.hpp"
@@ -247,6 +249,66 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndDoNotRestartTheirOwnState) {
     run_frames(w, 10);
     EXPECT_EQ(r.log->count("Hit"), 1) << "Hurt restarted itself";
     EXPECT_TRUE(r.anim->get_bool("Hit")) << "an untaken trigger stays set";
+}
+
+TEST_F(AnimatorTest, AnAnyStateTransitionMarkedToSelfRestartsItsState) {
+    Rig r = make_rig(w, R"({"parameters": [{"name": "Hit", "type": "trigger"}],
+      "layers": [{"states": [
+        {"name": "Hurt", "clip": {"length": 1, "events": [{"time": 0, "op": "Hit"}]}},
+        {"name": "Idle"}],
+       "any_state": [{"to": "Hurt", "to_self": true, "conditions": [{"param": "Hit"}]},
+                     {"to": "Idle", "conditions": [{"param": "Hit"}]}]}]})");
+    run_frames(w, 10);
+    r.anim->set_trigger("Hit");
+    w.step(kFrame);
+    EXPECT_TRUE(r.anim->is_in_state("Hurt"));
+    EXPECT_EQ(r.log->count("Hit"), 2) << "Hurt did not start over";
+    EXPECT_NEAR(r.anim->normalized_time(), kFrame, 1e-9);
+    EXPECT_FALSE(r.anim->get_bool("Hit")) << "the restart did not use up the trigger";
+}
+
+TEST_F(AnimatorTest, TriggersOfTwoLayersAreUsedUpByTheFirstLayerThatTakesThem) {
+    Rig r = make_rig(w, R"({"parameters": [{"name": "Go", "type": "trigger"}], "layers": [
+        {"name": "Base", "states": [{"name": "A", "transitions": [{"to": "B", "conditions": [{"param": "Go"}]}]}, {"name": "B"}]},
+        {"name": "Upper", "states": [{"name": "A", "transitions": [{"to": "B", "conditions": [{"param": "Go"}]}]}, {"name": "B"}]}]})");
+    r.anim->set_trigger("Go");
+    w.step(kFrame);
+    EXPECT_EQ(r.anim->current_state(0), "B");
+    EXPECT_EQ(r.anim->current_state(1), "A");
+}
+
+TEST_F(AnimatorTest, ParametersAreFoundByTheirWholeName) {
+    // Names that agree in length and in their first eight letters, and short
+    // ones that differ in the last letter only.
+    Rig r = make_rig(w, R"({"parameters": [
+        {"name": "ShockerFun1", "type": "int"}, {"name": "ShockerFun2", "type": "int"},
+        {"name": "a", "type": "int"}, {"name": "b", "type": "int"}, {"name": "ab", "type": "int"},
+        {"name": "abc", "type": "int"}, {"name": "abcdefg", "type": "int"}, {"name": "abcdefh", "type": "int"},
+        {"name": "abcdefgh", "type": "int"}, {"name": "abcdefghi", "type": "int"}],
+      "layers": [{"states": [{"name": "S"}]}]})");
+    const char* names[] = {"ShockerFun1", "ShockerFun2", "a", "b", "ab", "abc", "abcdefg", "abcdefh", "abcdefgh", "abcdefghi"};
+    for (int i = 0; i < 10; ++i) r.anim->set_integer(names[i], i + 1);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(r.anim->get_integer(names[i]), i + 1) << names[i];
+    for (const char* missing : {"ShockerFun3", "ShockerFun", "abcdefgi", "", "c"}) {
+        EXPECT_FALSE(r.anim->has_param(missing)) << missing;
+        EXPECT_EQ(r.anim->get_integer(missing), 0) << missing;
+    }
+    // A name passed without a terminating zero, as a piece of a longer text.
+    std::string text = "ShockerFun2xyz";
+    EXPECT_EQ(r.anim->get_integer(std::string_view(text).substr(0, 11)), 2);
+}
+
+TEST_F(AnimatorTest, AFloatDefaultComparesAtFloatPrecision) {
+    for (auto [condition, moves] : {std::pair{R"("greater": 0.1)", false}, std::pair{R"("equals": 0.1)", true},
+                                    std::pair{R"("less": 0.1)", false}}) {
+        SCOPED_TRACE(condition);
+        World world;
+        Rig r = make_rig(world, std::string(R"({"parameters": [{"name": "f", "type": "float", "default": 0.1}],
+          "layers": [{"states": [{"name": "A", "transitions": [{"to": "B", "conditions": [{"param": "f", )") +
+                                    condition + R"(}]}]}, {"name": "B"}]}]})");
+        world.step(kFrame);
+        EXPECT_EQ(r.anim->is_in_state("B"), moves);
+    }
 }
 
 TEST_F(AnimatorTest, PlayJumpsToAState) {
