@@ -150,13 +150,7 @@ std::string Look::icon(Glyph g) {
     });
 }
 
-Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& color) {
-    Node& n = ui::element(parent, name, r);
-    json f{{"sprite", sprite}, {"image_type", 1}};
-    if (color != C4{1, 1, 1, 1}) f["color"] = col(color);
-    n.add("Image", std::move(f));
-    return n;
-}
+using ui::sliced;
 
 Node& ring(Look& look, Node& parent, const std::string& name, const ui::Rect& r, const C4& color) {
     return sliced(parent, name, r, look.ring(), color);

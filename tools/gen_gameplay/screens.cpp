@@ -207,13 +207,7 @@ Sprites make_sprites(Assets& assets) {
 
 // ---- Pieces ----
 
-Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& color) {
-    Node& n = ui::element(parent, name, r);
-    json f{{"sprite", sprite}, {"image_type", 1}};
-    if (color != C4{1, 1, 1, 1}) f["color"] = col(color);
-    n.add("Image", std::move(f));
-    return n;
-}
+using ui::sliced;
 
 // A text with a dark copy just below it, so it reads over any picture. Only
 // for texts that never change: nothing updates the copy.

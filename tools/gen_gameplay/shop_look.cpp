@@ -104,16 +104,6 @@ Sprites sprites(Assets& assets) {
     return s;
 }
 
-Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
-             double thickness) {
-    Node& n = ui::element(parent, name, r);
-    json f{{"sprite", sprite}, {"image_type", 1}};
-    if (tint != C4{1, 1, 1, 1}) f["color"] = col(tint);
-    if (thickness != 1) f["pixels_per_unit_multiplier"] = number(thickness);
-    n.add("Image", std::move(f));
-    return n;
-}
-
 Node& button(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
              const std::string& caption, json on_click, double caption_size) {
     Node& n = sliced(parent, name, r, sprite, tint);

@@ -22,9 +22,7 @@ struct Sprites {
 };
 Sprites sprites(Assets& assets);
 
-// An image drawing `sprite` nine-sliced; `thickness` > 1 draws its frame thinner.
-Node& sliced(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
-             double thickness = 1);
+using ui::sliced;
 // A sliced button with a caption and its click bindings.
 Node& button(Node& parent, const std::string& name, const ui::Rect& r, const std::string& sprite, const C4& tint,
              const std::string& caption, json on_click, double caption_size = 44);

@@ -21,6 +21,16 @@ Node& element(Node& parent, const std::string& name, const Rect& r) {
     return n;
 }
 
+Node& sliced(Node& parent, const std::string& name, const Rect& r, const std::string& sprite, const C4& tint,
+             double thickness) {
+    Node& n = element(parent, name, r);
+    json f{{"sprite", sprite}, {"image_type", 1}};
+    if (tint != C4{1, 1, 1, 1}) f["color"] = col(tint);
+    if (thickness != 1) f["pixels_per_unit_multiplier"] = number(thickness);
+    n.add("Image", std::move(f));
+    return n;
+}
+
 Node& image(Node& parent, const std::string& name, const Rect& r, const C4& color, const std::string& sprite) {
     Node& n = element(parent, name, r);
     json f = json::object();

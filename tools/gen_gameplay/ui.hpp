@@ -36,6 +36,9 @@ enum Align {
 
 Node& element(Node& parent, const std::string& name, const Rect& r);
 Node& image(Node& parent, const std::string& name, const Rect& r, const C4& color, const std::string& sprite = "");
+// An image drawing `sprite` nine-sliced, tinted; `thickness` > 1 draws its frame thinner.
+Node& sliced(Node& parent, const std::string& name, const Rect& r, const std::string& sprite, const C4& tint,
+             double thickness = 1);
 Node& text(Node& parent, const std::string& name, const Rect& r, const std::string& s, double size,
            const C4& color = {1, 1, 1, 1}, Align align = MiddleCenter);
 // A coloured button with a caption and its click bindings.
