@@ -458,7 +458,9 @@ private:
         const bool hint = !screenshot_ && seconds < kHintSeconds && !show_help_ && !show_inspector_;
         ClipboardShare* share = session_->share();
         const bool notice = share && share->notice_showing(seconds);
-        if (!(show_inspector_ || show_help_ || hint || ads_.visible() || notice)) return;
+        // The saving notice must show on its own too, not only over another overlay.
+        const bool saving_notice = notices_.showing(seconds);
+        if (!(show_inspector_ || show_help_ || hint || ads_.visible() || notice || saving_notice)) return;
         ImGuiIO& io = ImGui::GetIO();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();

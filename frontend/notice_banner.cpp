@@ -8,14 +8,18 @@
 
 namespace frontend {
 
-void NoticeBanner::draw(ImDrawList& list, float width, float height, double now) {
+bool NoticeBanner::showing(double now) {
     const auto& shown = engine::notices().shown();
     if (shown.size() > seen_) {
         seen_ = shown.size();
         until_ = now + kSeconds;
     }
-    if (seen_ == 0 || now >= until_) return;
-    const std::string& text = shown[seen_ - 1];
+    return seen_ != 0 && now < until_;
+}
+
+void NoticeBanner::draw(ImDrawList& list, float width, float height, double now) {
+    if (!showing(now)) return;
+    const std::string& text = engine::notices().shown()[seen_ - 1];
     ImFont* font = ImGui::GetFont();
     const float size = 18;
     const float wrap = std::max(200.0f, width * 0.7f);

@@ -12,7 +12,10 @@ class NoticeBanner {
 public:
     // Long enough to read a sentence that names a file.
     static constexpr double kSeconds = 8.0;
-    // `now` is the window's real time.
+    // Whether a notice is up at `now` (the window's real time); takes in
+    // notices that arrived since the last call, so the overlay pass can tell
+    // before it sets up its frame.
+    bool showing(double now);
     void draw(ImDrawList& list, float width, float height, double now);
 
 private:
