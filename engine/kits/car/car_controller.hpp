@@ -154,6 +154,8 @@ public:
     static void reflect(TypeBuilder<CarController>& t);
 
 private:
+    // driver(), and the AI driver when it is one.
+    CarDriver who_drives(CarAIDriver** ai) const;
     CarInput player_input() const;
     CarInput gather_input();
     // What one physics step works from: the body at its start.
