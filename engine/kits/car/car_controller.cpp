@@ -31,9 +31,9 @@ float move_toward(float from, float to, float step) {
 // The nearest hit along the ray that is not part of `self`. The wheel mounts
 // usually sit inside or just under the chassis, so its own colliders are in
 // the way of a plain ray cast.
-bool ground_hit(World& world, const RigidBody* self, Vec3 origin, Vec3 dir, float length, std::uint32_t mask,
+bool ground_hit(Physics& physics, const RigidBody* self, Vec3 origin, Vec3 dir, float length, std::uint32_t mask,
                 RayHit& out) {
-    return physics::ray_cast(world, origin, dir, out, length, mask, QueryTriggers::Ignore, self);
+    return physics.ray_cast(origin, dir, out, length, mask, QueryTriggers::Ignore, self);
 }
 
 Vec3 velocity_at(const RigidBody& rb, Vec3 point) {
@@ -184,6 +184,7 @@ void CarController::simulate(const CarInput& in, double step) {
     RigidBody& rb = *body_;
     if (rb.is_kinematic || state_.empty() || step <= 0) return;
     StepState s;
+    s.physics = &world().system<Physics>();
     s.dt = static_cast<float>(step);
     s.pos = rb.position();
     s.rot = rb.rotation();
@@ -254,7 +255,7 @@ CarController::Demand CarController::pedal_demand(const CarInput& in, const Step
 
 CarController::Suspension CarController::suspension(const StepState& s) {
     Suspension sp;
-    sp.gravity = world().system<Physics>().gravity().length();
+    sp.gravity = s.physics->gravity().length();
     sp.wheels = static_cast<float>(state_.size());
     sp.wheel_mass = s.mass / sp.wheels;
     const float omega = 2 * kPi * std::max(suspension_frequency, 0.01f);
@@ -270,7 +271,6 @@ CarController::Suspension CarController::suspension(const StepState& s) {
 
 int CarController::sense_ground(const StepState& s, const Suspension& sp) {
     RigidBody& rb = *body_;
-    World& w = world();
     const Transform& tr = transform();
     const float ray_length = sp.lift + sp.travel + sp.radius;
     const Vec3 car_scale = tr.lossy_scale();
@@ -282,8 +282,8 @@ int CarController::sense_ground(const StepState& s, const Suspension& sp) {
         if (wh.driven) ++driven;
         const Vec3 origin = s.pos + s.rot * scale(wh.mount, car_scale);
         RayHit hit;
-        if (!ground_hit(w, &rb, origin + s.up * sp.lift, -s.up, ray_length, static_cast<std::uint32_t>(ground_layers),
-                        hit)) {
+        if (!ground_hit(*s.physics, &rb, origin + s.up * sp.lift, -s.up, ray_length,
+                        static_cast<std::uint32_t>(ground_layers), hit)) {
             wh.grounded = false;
             wh.ground.reset();
             wh.load = 0;
