@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/world.hpp"
+#include "engine/kits/car/car_look_ahead.hpp"
 #include "engine/kits/car/car_waypoints.hpp"
-#include "engine/physics/physics.hpp"
 #include "engine/reflect/registry.hpp"
 
 namespace engine {
@@ -27,20 +27,14 @@ constexpr float kCornerMargin = 0.5f;
 
 }  // namespace
 
-float CarAIDriver::blocked(const CarController& car, float side) const {
+float CarAIDriver::blocked(const CarController& car, const Quat& rot, float side) const {
     if (car.wheel_count() < 2) return 0;
-    const Transform& tr = car.transform();
     const Vec3 mount = car.wheel(side < 0 ? 0 : 1).mount;
     // From a little outside the wheel, where the body's corner is.
-    const Vec3 origin = tr.transform_point(mount) + tr.up() * car.wheel_radius + tr.right() * (side * kCornerMargin);
+    const Vec3 origin = car.transform().transform_point(mount) + rot * Vec3::up() * car.wheel_radius +
+                        rot * Vec3::right() * (side * kCornerMargin);
     const float reach = kLookAheadMin + std::fabs(car.forward_speed) / 3.6f * kLookAheadSeconds;
-    for (const RayHit& h : physics::ray_cast_all(world(), origin, tr.forward(), reach, kDefaultRaycastLayers,
-                                                 QueryTriggers::Ignore, car.rigid_body())) {
-        // Ramps and kerbs are driven over, not around.
-        if (std::fabs(h.normal.y) > 0.5f) continue;
-        return 1 - h.distance / reach;
-    }
-    return 0;
+    return obstacle_ahead(world(), origin, rot * Vec3::forward(), reach, car.rigid_body());
 }
 
 void CarAIDriver::on_enable() {
@@ -70,11 +64,15 @@ CarInput CarAIDriver::drive(const CarController& car, float dt) {
     if (current < 0 || current >= n) current = std::clamp(current, 0, n - 1);
 
     const Transform& tr = car.transform();
+    // The car's pose once for the step: each read walks the hierarchy.
+    const Vec3 pos = tr.position();
+    const Quat rot = tr.rotation();
+    const Quat to_car = rot.inverse();
     Vec3 local{};
     float dist = 0;
     // Passing points within reach; several at once when they are close together.
     for (int guard = 0; guard < n; ++guard) {
-        local = tr.inverse_transform_direction(path->point(current) - tr.position());
+        local = to_car * (path->point(current) - pos);
         local.y = 0;
         dist = local.length();
         if (dist > reach_distance) break;
@@ -102,7 +100,7 @@ CarInput CarAIDriver::drive(const CarController& car, float dt) {
     }
     // Walls and cars ahead: steer away from the nearer side and slow down;
     // with both sides blocked, pick the right so it does not dither.
-    const float left = blocked(car, -1), right = blocked(car, 1);
+    const float left = blocked(car, rot, -1), right = blocked(car, rot, 1);
     if (left > 0 || right > 0) {
         float away = left - right;
         if (left > 0 && right > 0 && std::fabs(away) < 0.2f) away = 0.5f * std::max(left, right);

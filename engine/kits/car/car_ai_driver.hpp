@@ -40,8 +40,9 @@ public:
 
 private:
     // How close (0 clear .. 1 touching) something solid is straight ahead of
-    // the car's left (-1) or right (+1) front corner.
-    float blocked(const CarController& car, float side) const;
+    // the car's left (-1) or right (+1) front corner; `rot` is the car's
+    // rotation this step.
+    float blocked(const CarController& car, const Quat& rot, float side) const;
 
     Ref<CarController> car_;
     bool set_external_ = false;

@@ -31,9 +31,9 @@ float move_toward(float from, float to, float step) {
 // The nearest hit along the ray that is not part of `self`. The wheel mounts
 // usually sit inside or just under the chassis, so its own colliders are in
 // the way of a plain ray cast.
-bool ground_hit(World& world, const RigidBody* self, Vec3 origin, Vec3 dir, float length, std::uint32_t mask,
+bool ground_hit(Physics& physics, const RigidBody* self, Vec3 origin, Vec3 dir, float length, std::uint32_t mask,
                 RayHit& out) {
-    return physics::ray_cast(world, origin, dir, out, length, mask, QueryTriggers::Ignore, self);
+    return physics.ray_cast(origin, dir, out, length, mask, QueryTriggers::Ignore, self);
 }
 
 Vec3 velocity_at(const RigidBody& rb, Vec3 point) {
@@ -42,9 +42,19 @@ Vec3 velocity_at(const RigidBody& rb, Vec3 point) {
 
 }  // namespace
 
-CarDriver CarController::driver() const {
-    for (CarAIDriver* ai : game_object().get_components<CarAIDriver>())
-        if (ai->is_active_and_enabled()) return CarDriver::AI;
+CarDriver CarController::driver() const { return who_drives(nullptr); }
+
+CarDriver CarController::who_drives(CarAIDriver** ai) const {
+    // Asked every physics step: walks the components in place rather than
+    // gathering them into a list.
+    for (const auto& c : game_object().components()) {
+        if (c->is_destroyed()) continue;
+        auto* d = dynamic_cast<CarAIDriver*>(c.get());
+        if (d && d->is_active_and_enabled()) {
+            if (ai) *ai = d;
+            return CarDriver::AI;
+        }
+    }
     if (external_control) return CarDriver::External;
     if (can_control) return CarDriver::Player;
     return CarDriver::None;
@@ -121,12 +131,9 @@ CarInput CarController::player_input() const {
 }
 
 CarInput CarController::gather_input() {
-    switch (driver()) {
-        case CarDriver::AI:
-            for (CarAIDriver* ai : game_object().get_components<CarAIDriver>())
-                if (ai->is_active_and_enabled())
-                    return ai->drive(*this, static_cast<float>(world().time().fixed_delta));
-            break;
+    CarAIDriver* ai = nullptr;
+    switch (who_drives(&ai)) {
+        case CarDriver::AI: return ai->drive(*this, static_cast<float>(world().time().fixed_delta));
         case CarDriver::External: return {external_throttle, external_steer, external_brake};
         case CarDriver::Player: return player_input();
         case CarDriver::None: break;
@@ -177,6 +184,7 @@ void CarController::simulate(const CarInput& in, double step) {
     RigidBody& rb = *body_;
     if (rb.is_kinematic || state_.empty() || step <= 0) return;
     StepState s;
+    s.physics = &world().system<Physics>();
     s.dt = static_cast<float>(step);
     s.pos = rb.position();
     s.rot = rb.rotation();
@@ -247,7 +255,7 @@ CarController::Demand CarController::pedal_demand(const CarInput& in, const Step
 
 CarController::Suspension CarController::suspension(const StepState& s) {
     Suspension sp;
-    sp.gravity = world().system<Physics>().gravity().length();
+    sp.gravity = s.physics->gravity().length();
     sp.wheels = static_cast<float>(state_.size());
     sp.wheel_mass = s.mass / sp.wheels;
     const float omega = 2 * kPi * std::max(suspension_frequency, 0.01f);
@@ -263,18 +271,19 @@ CarController::Suspension CarController::suspension(const StepState& s) {
 
 int CarController::sense_ground(const StepState& s, const Suspension& sp) {
     RigidBody& rb = *body_;
-    World& w = world();
     const Transform& tr = transform();
     const float ray_length = sp.lift + sp.travel + sp.radius;
+    const Vec3 car_scale = tr.lossy_scale();
+    const Vec3 spin = rb.angular_velocity();
     int driven = 0;
     grounded_wheels = 0;
     for (Wheel& wh : state_) {
         wh.driven = drive_wheels == DriveWheels::All || (drive_wheels == DriveWheels::Front) == wh.front;
         if (wh.driven) ++driven;
-        const Vec3 origin = s.pos + s.rot * scale(wh.mount, tr.lossy_scale());
+        const Vec3 origin = s.pos + s.rot * scale(wh.mount, car_scale);
         RayHit hit;
-        if (!ground_hit(w, &rb, origin + s.up * sp.lift, -s.up, ray_length, static_cast<std::uint32_t>(ground_layers),
-                        hit)) {
+        if (!ground_hit(*s.physics, &rb, origin + s.up * sp.lift, -s.up, ray_length,
+                        static_cast<std::uint32_t>(ground_layers), hit)) {
             wh.grounded = false;
             wh.ground.reset();
             wh.load = 0;
@@ -290,7 +299,7 @@ int CarController::sense_ground(const StepState& s, const Suspension& sp) {
         const float spring = hit.distance - sp.lift - sp.radius;  // below 0: pressed past the bump stop
         wh.length = std::clamp(spring, 0.0f, sp.travel);
         wh.compression = (sp.travel - wh.length) / sp.travel;
-        Vec3 rel = s.v + cross(rb.angular_velocity(), hit.point - s.pos);
+        Vec3 rel = s.v + cross(spin, hit.point - s.pos);
         if (hit.rigid_body) rel -= velocity_at(*hit.rigid_body, hit.point);
         wh.contact_velocity = rel;
         const float closing = -dot(rel, s.up);
@@ -378,6 +387,8 @@ void CarController::update() { place_wheel_models(); }
 
 void CarController::place_wheel_models() {
     if (!wheels_built_) return;
+    // Traffic cars have no wheel models: skip the pose reads every frame.
+    if (std::none_of(state_.begin(), state_.end(), [](const Wheel& w) { return w.model.get() != nullptr; })) return;
     const Transform& tr = transform();
     const Quat rot = tr.rotation();
     const Vec3 up = rot * Vec3::up();

@@ -37,6 +37,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class CarAIDriver;
+class Physics;
 
 // One step's driving commands.
 struct CarInput {
@@ -154,10 +155,13 @@ public:
     static void reflect(TypeBuilder<CarController>& t);
 
 private:
+    // driver(), and the AI driver when it is one.
+    CarDriver who_drives(CarAIDriver** ai) const;
     CarInput player_input() const;
     CarInput gather_input();
     // What one physics step works from: the body at its start.
     struct StepState {
+        Physics* physics = nullptr;  // the world's, found once a step
         float dt = 0;
         Vec3 pos{};
         Quat rot{};

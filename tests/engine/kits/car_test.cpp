@@ -8,17 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.hpp"
 #include "engine/fx/camera.hpp"
 #include "engine/kits/car/car_ai_driver.hpp"
 #include "engine/kits/car/car_controller.hpp"
 #include "engine/kits/car/car_follow_camera.hpp"
+#include "engine/kits/car/car_look_ahead.hpp"
 #include "engine/kits/car/car_pedals.hpp"
 #include "engine/kits/car/car_settings.hpp"
 #include "engine/kits/car/car_types.hpp"
 #include "engine/kits/car/car_waypoints.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/registry.hpp"
 #include "tests/engine/registered_fields.hpp"
@@ -471,6 +475,81 @@ TEST(CarAIDriver, WithoutAPathItHoldsTheCarAndLeavesAFlagItDidNotSet) {
     rig.w.destroy(*ai);
     rig.run(0.5);
     EXPECT_TRUE(rig.ctl->external_control);
+}
+
+// ------------------------------------------------------------ look-ahead
+
+// One look-ahead ray from (0, 1, 0) along +z, 10 m, against a few things
+// placed on its way: walls count, ramps are looked past, and what the query
+// leaves out (the car itself, triggers, "Ignore Raycast") is never seen.
+TEST(CarLookAhead, SeesTheNearestWallPastRampsAndWhatItMustIgnore) {
+    struct Thing {
+        enum Kind { Wall, Ramp, Trigger, Unseen, Self, RampBeforeWallOneCollider } kind;
+        float z;  // where its near side (a ramp's centre) is
+    };
+    struct Case {
+        const char* name;
+        std::vector<Thing> things;
+        float expected;  // 1 - distance / reach
+    };
+    const Case cases[] = {
+        {"nothing ahead", {}, 0},
+        {"a wall 4 m ahead", {{Thing::Wall, 4}}, 0.6f},
+        {"a wall out of reach", {{Thing::Wall, 11}}, 0},
+        {"a ramp alone is driven over", {{Thing::Ramp, 3}}, 0},
+        {"a wall behind a ramp", {{Thing::Ramp, 3}, {Thing::Wall, 6}}, 0.4f},
+        {"the nearer of two walls", {{Thing::Wall, 7}, {Thing::Wall, 5}}, 0.5f},
+        {"a wall behind a trigger", {{Thing::Trigger, 2}, {Thing::Wall, 5}}, 0.5f},
+        {"a wall on the Ignore Raycast layer", {{Thing::Unseen, 2}}, 0},
+        {"a wall behind the car's own body", {{Thing::Self, 1}, {Thing::Wall, 5}}, 0.5f},
+        // One collider of two pieces is judged by the piece the ray meets first.
+        {"a ramp and a wall in one collider", {{Thing::RampBeforeWallOneCollider, 3}}, 0},
+    };
+    register_car_kit_types();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        const RigidBody* self = nullptr;
+        for (const Thing& t : c.things) {
+            GameObject& o = w.create_object("Thing");
+            switch (t.kind) {
+                case Thing::Wall:
+                case Thing::Trigger:
+                case Thing::Unseen: {
+                    o.transform().set_position({0, 1, t.z + 0.5f});
+                    auto* box = o.add_component<BoxCollider>();
+                    box->size = {4, 2, 1};
+                    box->is_trigger = t.kind == Thing::Trigger;
+                    if (t.kind == Thing::Unseen) o.set_layer(2);
+                    break;
+                }
+                case Thing::Ramp:
+                    // A slab tilted 45 degrees across the ray: its face there points half up.
+                    o.transform().set_position({0, 1, t.z});
+                    o.transform().set_euler_angles({45, 0, 0});
+                    o.add_component<BoxCollider>()->size = {4, 0.2f, 2};
+                    break;
+                case Thing::Self: {
+                    // Its hull reaching past where the ray starts (a bumper, a towed part).
+                    o.transform().set_position({0, 1, t.z + 1});
+                    o.add_component<BoxCollider>()->size = {2, 2, 2};
+                    auto* rb = o.add_component<RigidBody>();
+                    rb->is_kinematic = true;
+                    self = rb;
+                    break;
+                }
+                case Thing::RampBeforeWallOneCollider: {
+                    o.transform().set_position({0, 1, t.z});
+                    auto* mesh = o.add_component<MeshCollider>();
+                    mesh->add_part(MeshCollider::Shape::Box, {}, {4, 0.2f, 2}, {45, 0, 0});
+                    mesh->add_part(MeshCollider::Shape::Box, {0, 0, 3.5f}, {4, 2, 1});
+                    break;
+                }
+            }
+        }
+        physics::sync_transforms(w);
+        EXPECT_NEAR(obstacle_ahead(w, {0, 1, 0}, {0, 0, 1}, 10, self), c.expected, 1e-4f);
+    }
 }
 
 // ------------------------------------------------------------ follow camera
