@@ -230,6 +230,44 @@ TEST_F(AgentWorld, StoppedAgentBrakesKeepsItsPathAndGoesOnWhenReleased) {
     EXPECT_LE(flat_distance(pos(a), {-10, 0, 10}), 0.1f);
 }
 
+// Asked again for the point it is going to (game code asks every so often
+// for where its quarry stands): after arriving, after being moved off it by
+// game code, or on the way. Each time it ends up there again.
+struct SameTargetCase {
+    const char* name;
+    bool arrive_first;
+    Vec3 moved_to;  // where game code puts it before asking; none if zero
+};
+
+TEST_F(AgentWorld, AskedAgainForItsDestinationItEndsUpThere) {
+    const Vec3 goal{-10, 0, 8};
+    const SameTargetCase cases[] = {
+        {"after arriving", true, {}},
+        {"after arriving, moved off it", true, {-4, 0, 4}},
+        {"on the way", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavAgent& a = add_agent(w, c.name, {-10, 0, -8});
+        ASSERT_TRUE(a.set_destination(goal));
+        if (c.arrive_first)
+            ASSERT_TRUE(run_until(w, 15, [&] { return settled(a); }));
+        else
+            run(w, 1.0);
+        if (c.moved_to != Vec3{}) a.transform().set_position(c.moved_to);
+        ASSERT_TRUE(a.set_destination(goal));
+        w.step(kFrame);
+        if (c.moved_to != Vec3{}) {
+            EXPECT_TRUE(a.has_path() || a.path_pending());
+        }
+        ASSERT_TRUE(run_until(w, 15, [&] { return settled(a); }));
+        EXPECT_LE(flat_distance(pos(a), goal), 0.06f);
+        EXPECT_EQ(a.path_status(), NavPathStatus::Complete);
+        EXPECT_EQ(a.velocity(), Vec3{});
+        w.destroy(a.game_object());
+    }
+}
+
 TEST_F(AgentWorld, ResetPathStopsTheTrip) {
     NavAgent& a = add_agent(w, "A", {-10, 0, -10});
     ASSERT_TRUE(a.set_destination({-10, 0, 10}));
