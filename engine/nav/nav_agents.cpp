@@ -151,6 +151,10 @@ void NavSystem::Impl::follow(AgentRecord& r, float dt) {
 
 void NavSystem::Impl::update_agents() {
     if (live_agents == 0) return;
+    float max_radius = 0;
+    for (const auto& r : agents)
+        if (r.agent) max_radius = std::max(max_radius, r.agent->radius);
+    radius_seen = max_radius;
     ensure_ready();
     if (!crowd) return;
     const float dt = static_cast<float>(world.time().delta);
@@ -176,6 +180,8 @@ void NavSystem::Impl::add_agent(NavAgent& a) {
     agents[slot].last_position = a.transform().position();
     a.nav_slot_ = slot;
     ++live_agents;
+    placement_due = true;
+    radius_seen = std::max(radius_seen, a.radius);
 }
 
 void NavSystem::Impl::remove_agent(NavAgent& a) {

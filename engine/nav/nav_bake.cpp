@@ -146,11 +146,8 @@ void NavSystem::Impl::record_baked_bounds() {
 void NavSystem::Impl::drop_mesh() {
     // Agents lose their places with the crowd; they are placed again on
     // the new mesh and keep their destinations.
-    for (auto& r : agents) {
-        if (!r.agent) continue;
-        r.crowd = -1;
-        r.needs_placement = true;
-    }
+    for (auto& r : agents)
+        if (r.agent) unplace(r);
     crowd.reset();
     crowd_capacity = 0;
     query.reset();

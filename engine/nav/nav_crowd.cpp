@@ -92,19 +92,26 @@ dtCrowdAgentParams NavSystem::Impl::crowd_params(const AppliedParams& p) {
     return c;
 }
 
+void NavSystem::Impl::unplace(AgentRecord& r) {
+    r.crowd = -1;
+    r.needs_placement = true;
+    placement_due = true;
+}
+
 void NavSystem::Impl::ensure_crowd() {
     if (!mesh) return;
+    if (crowd && live_agents <= crowd_capacity && std::max(settings.agent_radius, radius_seen) <= crowd_radius) return;
+    // The crowd is made for the radii there are now, not for one that has
+    // since gone.
     float max_radius = settings.agent_radius;
     for (const auto& r : agents)
         if (r.agent) max_radius = std::max(max_radius, r.agent->radius);
+    radius_seen = max_radius;
     if (crowd && live_agents <= crowd_capacity && max_radius <= crowd_radius) return;
     int capacity = 64;
     while (capacity < live_agents) capacity *= 2;
-    for (auto& r : agents) {
-        if (!r.agent) continue;
-        r.crowd = -1;
-        r.needs_placement = true;
-    }
+    for (auto& r : agents)
+        if (r.agent) unplace(r);
     crowd.reset(dtAllocCrowd());
     if (!crowd || !crowd->init(capacity, max_radius, mesh.get())) {
         log_error("Navigation crowd could not be created");
@@ -230,6 +237,8 @@ void NavSystem::Impl::ensure_ready() {
     ensure_crowd();
     if (!crowd) return;
     if (filter_revision != nav_area_revision()) refresh_filters();
+    if (!placement_due) return;
+    placement_due = false;
     for (AgentRecord& r : agents)
         if (r.agent && r.needs_placement) place(r);
 }

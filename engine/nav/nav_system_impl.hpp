@@ -120,6 +120,12 @@ struct NavSystem::Impl {
     std::vector<nav_detail::AgentRecord> agents;
     std::vector<int> free_slots;
     int live_agents = 0;
+    // Some record waits for placement: the walk over every record that
+    // places them is skipped otherwise (it ran on every agent command).
+    bool placement_due = false;
+    // The largest agent radius as of the last frame or agent added; radii
+    // are designer-set, so the full walk for them runs once a frame.
+    float radius_seen = 0;
     std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filter_masks{};
     int filters_used = 0;
     int filter_revision = -1;
@@ -163,6 +169,8 @@ struct NavSystem::Impl {
     nav_detail::AppliedParams wanted_params(const NavAgent& a, bool near_end);
     static dtCrowdAgentParams crowd_params(const nav_detail::AppliedParams& p);
     void ensure_crowd();
+    // Marks the agent for placement at the next chance.
+    void unplace(nav_detail::AgentRecord& r);
     dtCrowdAgent* crowd_agent(const nav_detail::AgentRecord& r) const;
     Vec3 placement_extents(const NavAgent& a) const;
     void remove_from_crowd(nav_detail::AgentRecord& r);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "tests/engine/nav/nav_test_support.hpp"
 
@@ -229,6 +230,44 @@ TEST_F(AgentWorld, StoppedAgentBrakesKeepsItsPathAndGoesOnWhenReleased) {
     EXPECT_LE(flat_distance(pos(a), {-10, 0, 10}), 0.1f);
 }
 
+// Asked again for the point it is going to (game code asks every so often
+// for where its quarry stands): after arriving, after being moved off it by
+// game code, or on the way. Each time it ends up there again.
+struct SameTargetCase {
+    const char* name;
+    bool arrive_first;
+    Vec3 moved_to;  // where game code puts it before asking; none if zero
+};
+
+TEST_F(AgentWorld, AskedAgainForItsDestinationItEndsUpThere) {
+    const Vec3 goal{-10, 0, 8};
+    const SameTargetCase cases[] = {
+        {"after arriving", true, {}},
+        {"after arriving, moved off it", true, {-4, 0, 4}},
+        {"on the way", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavAgent& a = add_agent(w, c.name, {-10, 0, -8});
+        ASSERT_TRUE(a.set_destination(goal));
+        if (c.arrive_first)
+            ASSERT_TRUE(run_until(w, 15, [&] { return settled(a); }));
+        else
+            run(w, 1.0);
+        if (c.moved_to != Vec3{}) a.transform().set_position(c.moved_to);
+        ASSERT_TRUE(a.set_destination(goal));
+        w.step(kFrame);
+        if (c.moved_to != Vec3{}) {
+            EXPECT_TRUE(a.has_path() || a.path_pending());
+        }
+        ASSERT_TRUE(run_until(w, 15, [&] { return settled(a); }));
+        EXPECT_LE(flat_distance(pos(a), goal), 0.06f);
+        EXPECT_EQ(a.path_status(), NavPathStatus::Complete);
+        EXPECT_EQ(a.velocity(), Vec3{});
+        w.destroy(a.game_object());
+    }
+}
+
 TEST_F(AgentWorld, ResetPathStopsTheTrip) {
     NavAgent& a = add_agent(w, "A", {-10, 0, -10});
     ASSERT_TRUE(a.set_destination({-10, 0, 10}));
@@ -332,6 +371,59 @@ TEST(NavAgents, ACrowdLargerThanTheFirstAllocationAllArrives) {
                     : 0;
     // Crowding can hold a few back at the edge of their stopping distance.
     EXPECT_GE(near, 95);
+}
+
+// The crowd is rebuilt under agents on their way: more agents come than it
+// holds, a larger agent comes, or the mesh is baked again. The next call on
+// any agent puts every walker back where it stood, and each carries on to its
+// destination.
+struct RebuildCase {
+    const char* name;
+    void (*rebuild)(World&);
+};
+
+TEST(NavAgents, WalkersCarryOnWhenTheCrowdIsRebuiltUnderThem) {
+    const RebuildCase cases[] = {
+        {"more agents than it holds",
+         [](World& w) {
+             for (int i = 0; i < 70; ++i)
+                 add_agent(w, "More" + std::to_string(i), {10.0f + (i % 10) * 2.0f, 0, -25.0f + (i / 10) * 2.0f});
+         }},
+        {"a larger agent", [](World& w) { add_agent(w, "Large", {25, 0, 25}).radius = 2.0f; }},
+        {"a full bake", [](World& w) { w.system<NavSystem>().set_build_settings(NavBuildSettings{}); }},
+    };
+    register_nav_types();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        add_plane(w, "Ground", {0, 0, 0}, 60, 60);
+        std::vector<NavAgent*> walkers;
+        for (int i = 0; i < 3; ++i) {
+            walkers.push_back(&add_agent(w, "W" + std::to_string(i), {-24.0f + i * 10.0f, 0, -20}));
+            ASSERT_TRUE(walkers.back()->set_destination({-24.0f + i * 10.0f, 0, 20}));
+        }
+        run(w, 1.0);
+        std::vector<Vec3> at;
+        for (auto* a : walkers) at.push_back(a->transform().position());
+        c.rebuild(w);
+        ASSERT_TRUE(walkers[2]->is_on_nav_mesh());
+        w.step(kFrame);
+        for (int i = 0; i < 3; ++i) {
+            // Rebuilt: back in the crowd where it stood, setting off again
+            // from rest (it was at full speed).
+            const NavAgent& a = *walkers[i];
+            EXPECT_LE(a.velocity().length(), a.acceleration * kFrame + 1e-3f) << i;
+            EXPECT_LT(flat_distance(a.transform().position(), at[i]), 0.05f) << i;
+            EXPECT_TRUE(a.has_path() || a.path_pending()) << i;
+        }
+        ASSERT_TRUE(run_until(w, 30, [&] {
+            for (auto* a : walkers)
+                if (a->has_path() || a->path_pending()) return false;
+            return true;
+        }));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LE(flat_distance(walkers[i]->transform().position(), {-24.0f + i * 10.0f, 0, 20}), 0.1f) << i;
+    }
 }
 
 TEST(NavAgents, LongTripOverManyTilesArrives) {
