@@ -47,10 +47,14 @@ Quat Transform::rotation() const { return parent_ ? (parent_->rotation() * local
 
 Vec3 Transform::lossy_scale() const { return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_; }
 
-void Transform::set_position(Vec3 p) { local_position_ = parent_ ? parent_->inverse_transform_point(p) : p; }
+void Transform::set_position(Vec3 p) {
+    local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+    touch();
+}
 
 void Transform::set_rotation(Quat q) {
     local_rotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    touch();
 }
 
 void Transform::translate(Vec3 delta, Space space) {
@@ -59,18 +63,22 @@ void Transform::translate(Vec3 delta, Space space) {
 
 void Transform::rotate(Vec3 euler_deg, Space space) {
     Quat q = Quat::euler(euler_deg);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         local_rotation_ = (local_rotation_ * q).normalized();
-    else
+        touch();
+    } else {
         set_rotation(q * rotation());
+    }
 }
 
 void Transform::rotate(Vec3 axis, float deg, Space space) {
     Quat q = Quat::angle_axis(deg, axis);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         local_rotation_ = (local_rotation_ * q).normalized();
-    else
+        touch();
+    } else {
         set_rotation(q * rotation());
+    }
 }
 
 void Transform::rotate_around(Vec3 point, Vec3 axis, float deg) {
@@ -131,6 +139,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     if (keep_world) {
         set_position(wp);

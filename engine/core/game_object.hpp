@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects and their transforms.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,11 +20,30 @@ public:
     [[nodiscard]] Vec3 local_position() const { return local_position_; }
     [[nodiscard]] Quat local_rotation() const { return local_rotation_; }
     [[nodiscard]] Vec3 local_scale() const { return local_scale_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
-    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        touch();
+    }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = q.normalized();
+        touch();
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        touch();
+    }
     [[nodiscard]] Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
-    void set_local_euler_angles(Vec3 deg) { local_rotation_ = Quat::euler(deg); }
+    void set_local_euler_angles(Vec3 deg) {
+        local_rotation_ = Quat::euler(deg);
+        touch();
+    }
+
+    // Every write of the local values or the parent stamps the transform
+    // with the next tick of one clock: a world pose whose chain to the root
+    // holds no stamp newer than a tick read earlier has not changed since
+    // then (the physics step syncs only what moved).
+    [[nodiscard]] std::uint64_t change_stamp() const { return stamp_; }
+    [[nodiscard]] static std::uint64_t change_clock() { return clock_; }
 
     [[nodiscard]] Vec3 position() const;
     [[nodiscard]] Quat rotation() const;
@@ -66,6 +86,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    void touch() { stamp_ = ++clock_; }
+    inline static std::uint64_t clock_ = 0;
+    std::uint64_t stamp_ = ++clock_;
     Vec3 local_position_{};
     Quat local_rotation_{};
     Vec3 local_scale_{1, 1, 1};
@@ -83,7 +106,13 @@ public:
     void set_tag(std::string t) { tag_ = std::move(t); }
     [[nodiscard]] bool compare_tag(std::string_view t) const { return tag_ == t; }
     [[nodiscard]] int layer() const { return layer_; }
-    void set_layer(int l) { layer_ = l; }
+    void set_layer(int l) {
+        if (l != layer_) ++layer_changes_;
+        layer_ = l;
+    }
+    // Counts layer changes of every object in every world: a system that
+    // keeps what it learnt of layers knows when to read them again.
+    [[nodiscard]] static std::uint64_t layer_changes() { return layer_changes_; }
 
     [[nodiscard]] bool active_self() const { return active_self_; }
     [[nodiscard]] bool active_in_hierarchy() const { return active_in_hierarchy_; }
@@ -177,6 +206,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    inline static std::uint64_t layer_changes_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool survives_ = false;

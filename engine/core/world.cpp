@@ -39,6 +39,7 @@ GameObject& World::create_object(std::string name, Transform* parent) {
     GameObject& g = new_object(std::move(name));
     if (parent) {
         g.transform_->parent_ = parent;
+        g.transform_->touch();
         parent->children_.push_back(g.transform_);
     } else {
         roots_.push_back(&g);

@@ -62,6 +62,10 @@ struct ColliderEntry {
     int layer = 0;  // its object's layer, as the broadphase last saw it
     bool warned_nonfinite = false;
     bool moved = false;  // a static one put or moved since the last step: it wakes bodies it lies on
+    // Its pose and owner were read at this tick of the transforms' clock,
+    // with the bodies as of `owners_seen` (0: never).
+    std::uint64_t synced_at = 0;
+    std::uint32_t owners_seen = 0;
     ColliderShape desc;
     Vec3 scale{1, 1, 1};  // absolute scale the pieces were built at
     // Own object: the world pose. In a body: the pose relative to the body's
@@ -142,6 +146,7 @@ struct Physics::Impl {
     std::vector<BodyEntry> bodies;
     std::vector<int> free_bodies;
     std::unordered_map<const GameObject*, int> body_by_object;
+    std::uint32_t owners_changed = 1;  // bumped when body_by_object changes
     std::uint32_t next_id = 1;
     int live_colliders = 0, live_bodies = 0;
 
@@ -164,6 +169,11 @@ struct Physics::Impl {
     void remove_body(int slot);
 
     [[nodiscard]] int layer_of(const btCollisionObject* o) const;
+    [[nodiscard]] std::uint32_t hit_layers_of(const btCollisionObject* o) const;
+    // The next ray casts walk only the trees that can hold what they accept
+    // (cleared by the caller once the ray is cast).
+    void scope_rays(std::uint32_t layer_mask, bool triggers);
+    std::uint64_t layer_changes_seen = GameObject::layer_changes();
     void refresh_layer(btCollisionObject* o, int& seen, int now);
 
     // Sync.

@@ -26,8 +26,9 @@ struct LayerBroadphase::Proxy : btBroadphaseProxy {
     int layer = 0;
 };
 
-LayerBroadphase::LayerBroadphase(LayerOf layer_of, const void* context, const std::uint32_t* meets)
-    : layer_of_(layer_of), context_(context), meets_(meets) {}
+LayerBroadphase::LayerBroadphase(LayerOf layer_of, HitLayersOf hit_layers_of, const void* context,
+                                 const std::uint32_t* meets)
+    : layer_of_(layer_of), hit_layers_of_(hit_layers_of), context_(context), meets_(meets) {}
 
 LayerBroadphase::~LayerBroadphase() = default;
 
@@ -71,6 +72,7 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabb_min, const
     p->layer = std::clamp(layer_of_(context_, *p), 0, 31);
     p->tree = &tree_for(p->layer, group);
     p->tree->masks |= mask;
+    p->tree->hit_layers |= hit_layers_of_(context_, *p);
     p->leaf = p->tree->dbvt.insert(btDbvtVolume::FromMM(aabb_min, aabb_max), p);
     find_pairs(*p);
     return p;
@@ -113,10 +115,28 @@ void LayerBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroa
         void Process(const btDbvtNode* leaf) override { callback->process(static_cast<Proxy*>(leaf->data)); }
     } tell;
     tell.callback = &callback;
-    for (auto& t : trees_)
-        if (t->dbvt.m_root)
-            t->dbvt.rayTestInternal(t->dbvt.m_root, from, to, callback.m_rayDirectionInverse, callback.m_signs,
-                                    callback.m_lambda_max, aabb_min, aabb_max, ray_stack_, tell);
+    for (auto& t : trees_) {
+        if (!t->dbvt.m_root) continue;
+        // What a skipped tree holds would be turned away leaf by leaf.
+        if (t->group & ray_skip_groups_) continue;
+        if (hit_layers_known_ && !(t->hit_layers & ray_layers_)) continue;
+        t->dbvt.rayTestInternal(t->dbvt.m_root, from, to, callback.m_rayDirectionInverse, callback.m_signs,
+                                callback.m_lambda_max, aabb_min, aabb_max, ray_stack_, tell);
+    }
+}
+
+void LayerBroadphase::set_ray_scope(std::uint32_t layers, int skip_groups) {
+    ray_layers_ = layers;
+    ray_skip_groups_ = skip_groups;
+}
+
+void LayerBroadphase::begin_hit_layers() {
+    hit_layers_known_ = false;
+    for (auto& t : trees_) t->hit_layers = 0;
+}
+
+void LayerBroadphase::note_hit_layers(btBroadphaseProxy* proxy, std::uint32_t layers) {
+    static_cast<Proxy*>(proxy)->tree->hit_layers |= layers;
 }
 
 void LayerBroadphase::aabbTest(const btVector3& aabb_min, const btVector3& aabb_max,

@@ -88,6 +88,13 @@ int proxy_layer(const void* impl, const btBroadphaseProxy& p) {
     return static_cast<const Physics::Impl*>(impl)->layer_of(static_cast<const btCollisionObject*>(p.m_clientObject));
 }
 
+std::uint32_t proxy_hit_layers(const void* impl, const btBroadphaseProxy& p) {
+    return static_cast<const Physics::Impl*>(impl)->hit_layers_of(
+        static_cast<const btCollisionObject*>(p.m_clientObject));
+}
+
+std::uint32_t layer_bit(int layer) { return layer >= 0 && layer <= 31 ? 1u << layer : 0u; }
+
 }  // namespace
 
 // ------------------------------------------------------------------ system
@@ -95,7 +102,7 @@ int proxy_layer(const void* impl, const btBroadphaseProxy& p) {
 Physics::Impl::Impl(World& w)
     : world(w),
       dispatcher(&config),
-      broadphase(&proxy_layer, this, layer_meets),
+      broadphase(&proxy_layer, &proxy_hit_layers, this, layer_meets),
       dynamics(&dispatcher, &broadphase, &solver, &config) {
     box_sphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
@@ -168,6 +175,33 @@ int Physics::Impl::layer_of(const btCollisionObject* o) const {
     if (o->getUserIndex2() == kColliderObject) return colliders[slot].layer;
     if (o->getUserIndex2() == kBodyObject) return bodies[slot].layer;
     return 0;
+}
+
+// The layers a query reads off the colliders behind the object (as
+// QueryFilter does): a body's colliders may sit on objects of other layers.
+std::uint32_t Physics::Impl::hit_layers_of(const btCollisionObject* o) const {
+    const auto slot = static_cast<std::size_t>(o->getUserIndex());
+    if (o->getUserIndex2() == kColliderObject) return layer_bit(colliders[slot].game_object->layer());
+    if (o->getUserIndex2() != kBodyObject) return ~0u;
+    std::uint32_t layers = 0;
+    for (int c : bodies[slot].child_owner)
+        layers |= layer_bit(colliders[static_cast<std::size_t>(c)].game_object->layer());
+    return layers;
+}
+
+void Physics::Impl::scope_rays(std::uint32_t layer_mask, bool triggers) {
+    if (GameObject::layer_changes() != layer_changes_seen) {
+        // Some object changed layer since the trees learnt theirs.
+        layer_changes_seen = GameObject::layer_changes();
+        broadphase.begin_hit_layers();
+        btCollisionObjectArray& all = dynamics.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            if (btBroadphaseProxy* p = all[i]->getBroadphaseHandle())
+                broadphase.note_hit_layers(p, hit_layers_of(all[i]));
+        broadphase.end_hit_layers();
+    }
+    // Whole trigger objects are turned away by a ray that ignores triggers.
+    broadphase.set_ray_scope(layer_mask, triggers ? 0 : kGroupTrigger);
 }
 
 // A collision object whose object changed layer is put to the broadphase
@@ -286,6 +320,7 @@ int Physics::Impl::add_body(RigidBody& r) {
     b.rb->setSleepingThresholds(kSleepSpeed, kSleepTurn);
     b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body_by_object[&r.game_object()] = slot;
+    ++owners_changed;
     ++live_bodies;
     ++busy;
     apply_settings(slot, last_dt);
@@ -304,6 +339,7 @@ void Physics::Impl::remove_body(int slot) {
     ++busy;
     BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
     body_by_object.erase(b.game_object);
+    ++owners_changed;
     remove_from_world(b);
     std::vector<int> affected;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -472,14 +508,34 @@ int Physics::Impl::slot_of(const RigidBody& r) const {
                                                                                                                 : -1;
 }
 
+namespace {
+
+// The newest change stamp from the transform up to its root.
+std::uint64_t chain_stamp(const Transform& t) {
+    std::uint64_t newest = 0;
+    for (const Transform* up = &t; up; up = up->parent()) newest = std::max(newest, up->change_stamp());
+    return newest;
+}
+
+}  // namespace
+
 void Physics::Impl::sync_collider(int slot) {
     ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
     Collider& c = *e.collider;
     const Transform& t = *e.transform;
-    const int owner = find_owner(e);
     const bool trigger = c.is_trigger;
     ColliderShape d;
     c.describe(d);
+    // Nothing from it to the root was written and no body came or went since
+    // its last sync: its pose and owner are what they were (the city's
+    // scenery, props at rest: about half the colliders of a busy fight).
+    if (e.synced_at != 0 && e.owners_seen == owners_changed && e.homed && trigger == e.trigger &&
+        !e.pieces.empty() && d.same_as(e.desc) && chain_stamp(t) <= e.synced_at) {
+        if (e.object) refresh_layer(e.object.get(), e.layer, e.game_object->layer());
+        return;
+    }
+    const std::uint64_t read_at = Transform::change_clock();
+    const int owner = find_owner(e);
 
     PhysicsPose pose;
     if (owner >= 0 && !trigger) {
@@ -513,8 +569,13 @@ void Physics::Impl::sync_collider(int slot) {
             build_pieces(f);
         }
         home(slot);
+        ColliderEntry& g = colliders[static_cast<std::size_t>(slot)];
+        g.synced_at = read_at;
+        g.owners_seen = owners_changed;
         return;
     }
+    e.synced_at = read_at;
+    e.owners_seen = owners_changed;
     if (e.object) refresh_layer(e.object.get(), e.layer, e.game_object->layer());
     if (pose == e.pose) return;
     e.pose = pose;

@@ -40,6 +40,20 @@ RayHit make_hit(const Physics::Impl& impl, const ColliderEntry& e, Vec3 point, V
     return h;
 }
 
+// The ray's scope on the broadphase, for the one cast it is made for.
+class RayScope {
+public:
+    RayScope(Physics::Impl& impl, std::uint32_t layer_mask, bool triggers) : impl_(impl) {
+        impl_.scope_rays(layer_mask, triggers);
+    }
+    ~RayScope() { impl_.broadphase.clear_ray_scope(); }
+    RayScope(const RayScope&) = delete;
+    RayScope& operator=(const RayScope&) = delete;
+
+private:
+    Physics::Impl& impl_;
+};
+
 int child_of(const btCollisionWorld::LocalRayResult& r) {
     return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
 }
@@ -128,6 +142,7 @@ bool Physics::ray_cast(Vec3 origin, Vec3 direction, RayHit& hit, float max_dista
     const float len = std::min(max_distance, kLongestRay);
     const btVector3 from = to_bt(origin), to = to_bt(origin + dir * len);
     RayCallback cb(*impl_, {impl_.get(), layer_mask, triggers == QueryTriggers::Collide}, from, to, false, ignore);
+    const RayScope scope(*impl_, layer_mask, triggers == QueryTriggers::Collide);
     impl_->dynamics.rayTest(from, to, cb);
     if (cb.hits.empty()) return false;
     hit = cb.hits.front();
@@ -141,6 +156,7 @@ std::vector<RayHit> Physics::ray_cast_all(Vec3 origin, Vec3 direction, float max
     const float len = std::min(max_distance, kLongestRay);
     const btVector3 from = to_bt(origin), to = to_bt(origin + dir * len);
     RayCallback cb(*impl_, {impl_.get(), layer_mask, triggers == QueryTriggers::Collide}, from, to, true, ignore);
+    const RayScope scope(*impl_, layer_mask, triggers == QueryTriggers::Collide);
     impl_->dynamics.rayTest(from, to, cb);
     auto& hits = cb.hits;
     std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "engine/data/content.hpp"
@@ -112,6 +113,82 @@ TEST(PhysicsQueries, RayPassesThroughTheIgnoredBodyOnly) {
     }
 }
 
+// A ray with a layer mask walks only the broadphase trees that can hold a
+// collider it accepts. The trees are kept by the layer of the collision
+// object (a body's object for its colliders) as of the last sync; the ray
+// must still see each collider on the layer its object has now, with no step
+// in between: a body's collider on a child of another layer, a layer changed
+// since the last sync, a collider enabled into a tree of its own, triggers.
+TEST(PhysicsQueries, MaskedRaysSeeEveryColliderOnItsLayerOfNow) {
+    Range r;
+    GameObject& hull = box(r.w, "Hull", {0, 0, 8}, {1, 1, 0.2f});
+    hull.set_layer(9);
+    body(hull, 1, false);
+    GameObject& turret = box(r.w, "Turret", {0, 0, 7}, {1, 1, 0.2f}, false, &hull.transform());
+    turret.set_layer(10);
+    run_steps(r.w, 1);
+    // On its layer before its collider comes, and the layer change already
+    // seen by a ray: only the new collider's own tree can tell the ray.
+    auto enable_late = [&] {
+        GameObject& late = r.w.create_object("Late");
+        late.set_layer(12);
+        late.transform().set_position({0, 0, 6});
+        RayHit ignored;
+        physics::ray_cast(r.w, {0, 0, 0}, Vec3::forward(), ignored);
+        late.add_component<BoxCollider>()->size = {1, 1, 0.2f};
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;  // done right before the rays, never synced
+        std::uint32_t mask;
+        QueryTriggers triggers;
+        std::vector<std::string> hits;  // nearest first
+    };
+    const std::vector<Case> cases = {
+        {"a body's collider on a child of another layer", [] {}, 1u << 10, QueryTriggers::Ignore, {"Turret"}},
+        {"the body's own", [] {}, 1u << 9, QueryTriggers::Ignore, {"Hull"}},
+        {"the wall moved to layer 11", [&] { r.wall->set_layer(11); }, 1u << 11, QueryTriggers::Ignore, {"Wall"}},
+        {"and gone from layer 8", [] {}, 1u << 8, QueryTriggers::Ignore, {}},
+        {"the turret moved to layer 13", [&] { turret.set_layer(13); }, (1u << 13) | (1u << 10),
+         QueryTriggers::Ignore, {"Turret"}},
+        {"the body keeps its own", [] {}, 1u << 9, QueryTriggers::Ignore, {"Hull"}},
+        {"a collider enabled since, alone on its layer", enable_late, 1u << 12, QueryTriggers::Ignore, {"Late"}},
+        {"a trigger asked for", [] {}, kDefaultRaycastLayers, QueryTriggers::Collide,
+         {"Zone", "Wall", "Late", "Turret", "Hull", "Target"}},
+        {"triggers passed through", [] {}, kDefaultRaycastLayers, QueryTriggers::Ignore,
+         {"Wall", "Late", "Turret", "Hull", "Target"}},
+        {"the trigger on a layer of its own", [&] { r.zone->set_layer(14); }, 1u << 14, QueryTriggers::Collide,
+         {"Zone"}},
+    };
+    auto names = [](const std::vector<RayHit>& hits) {
+        std::vector<std::string> out;
+        for (const auto& h : hits) out.push_back(h.game_object->name());
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(names(physics::ray_cast_all(r.w, {0, 0, 0}, Vec3::forward(), kInfinity, c.mask, c.triggers)), c.hits);
+        RayHit hit;
+        ASSERT_EQ(physics::ray_cast(r.w, {0, 0, 0}, Vec3::forward(), hit, kInfinity, c.mask, c.triggers),
+                  !c.hits.empty());
+        if (!c.hits.empty()) {
+            EXPECT_EQ(hit.game_object->name(), c.hits.front());
+        }
+        // Every single layer sees what the unmasked ray sees on it.
+        const auto every = physics::ray_cast_all(r.w, {0, 0, 0}, Vec3::forward(), kInfinity, kAllLayers, c.triggers);
+        for (int layer = 0; layer < 32; ++layer) {
+            std::vector<std::string> want;
+            for (const auto& h : every)
+                if (h.game_object->layer() == layer) want.push_back(h.game_object->name());
+            EXPECT_EQ(names(physics::ray_cast_all(r.w, {0, 0, 0}, Vec3::forward(), kInfinity, 1u << layer,
+                                                  c.triggers)),
+                      want)
+                << "layer " << layer;
+        }
+    }
+}
+
 TEST(PhysicsQueries, OverlapSphereFindsCollidersTouchingItOnTheMaskedLayers) {
     Range r;
     auto names = [](const std::vector<Collider*>& cs) {
@@ -151,6 +228,77 @@ TEST(PhysicsQueries, QueriesSeeTransformMovesOnceSynced) {
     r.wall->get_component<BoxCollider>()->set_enabled(false);
     ASSERT_TRUE(physics::ray_cast(r.w, {}, Vec3::forward(), hit));
     EXPECT_EQ(hit.game_object, r.target);
+}
+
+// A step syncs only the colliders whose pose or owner may have changed: each
+// way one can change must still reach the physics world at the next step.
+// A block 5 m ahead sits on an arm under a mount; an unrelated object waits
+// at 10 m.
+TEST(PhysicsQueries, EveryChangeOfAStillCollidersPlaceReachesTheNextStep) {
+    struct Rig {
+        World w;
+        GameObject* mount = nullptr;
+        GameObject* arm = nullptr;
+        GameObject* block = nullptr;
+        GameObject* other = nullptr;
+        Rig() {
+            setup();
+            mount = &w.create_object("Mount");
+            arm = &w.create_object("Arm", &mount->transform());
+            block = &box(w, "Block", {0, 0, 5}, {1, 1, 1}, false, &arm->transform());
+            other = &w.create_object("Other");
+            other->transform().set_position({0, 0, 10});
+            run_steps(w, 2);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> change;
+        float distance;  // along the ray from the origin ahead; < 0: nothing hit
+    };
+    const Case cases[] = {
+        {"left alone", [](Rig&) {}, 4.5f},
+        {"its mount moved", [](Rig& r) { r.mount->transform().set_position({0, 0, 2}); }, 6.5f},
+        {"its arm stretched", [](Rig& r) { r.arm->transform().set_local_scale({1, 1, 2}); }, 9.0f},
+        {"its mount turned away", [](Rig& r) { r.mount->transform().rotate({0, 180, 0}); }, -1},
+        {"its arm turned in place", [](Rig& r) { r.arm->transform().rotate(Vec3::up(), 90, Space::World); }, -1},
+        {"moved itself", [](Rig& r) { r.block->transform().set_local_position({0, 0, 3}); }, 2.5f},
+        {"moved under another object", [](Rig& r) { r.block->transform().set_parent(&r.other->transform(), false); },
+         14.5f},
+        {"grown", [](Rig& r) { r.block->get_component<BoxCollider>()->size = {1, 1, 3}; }, 3.5f},
+        {"made a trigger", [](Rig& r) { r.block->get_component<BoxCollider>()->is_trigger = true; }, -1},
+        {"disabled while its mount moved, then enabled",
+         [](Rig& r) {
+             r.block->get_component<BoxCollider>()->set_enabled(false);
+             run_steps(r.w, 1);
+             r.mount->transform().set_position({0, 0, 1});
+             run_steps(r.w, 1);
+             r.block->get_component<BoxCollider>()->set_enabled(true);
+         },
+         5.5f},
+        {"a falling body put on its mount", [](Rig& r) { body(*r.mount); }, -1},
+        {"its mount moved while a body on it was off",
+         [](Rig& r) {
+             RigidBody& rb = body(*r.mount, 1, false);
+             run_steps(r.w, 1);
+             rb.set_enabled(false);
+             run_steps(r.w, 1);
+             r.mount->transform().set_position({0, 0, -1});
+         },
+         3.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        c.change(r);
+        run_steps(r.w, c.distance < 0 ? 25 : 1);
+        RayHit hit;
+        const bool got = physics::ray_cast(r.w, {0, 0, 0}, Vec3::forward(), hit, 50);
+        ASSERT_EQ(got, c.distance >= 0);
+        if (!got) continue;
+        EXPECT_EQ(hit.game_object, r.block);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
 }
 
 TEST(PhysicsQueries, NonFinitePoseIsRefusedOnceAndTheWorldCarriesOn) {
