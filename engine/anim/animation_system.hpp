@@ -4,7 +4,10 @@
 // late_update sees this frame's poses and the events' effects. Components
 // join while active and enabled; the world creates the system on first use.
 #include <cstddef>
+#include <memory>
 #include <vector>
+
+#include "engine/anim/animator_rows.hpp"
 
 #include "engine/core/world.hpp"
 
@@ -25,6 +28,10 @@ public:
     [[nodiscard]] std::size_t animator_count() const { return animators_.live; }
     [[nodiscard]] std::size_t animation_count() const { return animations_.live; }
 
+    // The run-time state of the animators playing `controller`, kept here
+    // for the world's life (a few controllers, each shared by many).
+    AnimatorRows& rows_for(const std::shared_ptr<const AnimatorController>& controller);
+
     void after_update() override;
     void component_destroyed(Component& c) override;
 
@@ -43,12 +50,13 @@ private:
     static void remove_from(List<T>& list, T& item);
     template <class T>
     static void compact(List<T>& list);
-    template <class T>
-    void run(List<T>& list);
+    void run_animators();
+    void run_animations();
 
     World& world_;
     List<Animator> animators_;
     List<Animation> animations_;
+    std::vector<std::unique_ptr<AnimatorRows>> rows_;
 };
 
 }  // namespace engine

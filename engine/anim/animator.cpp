@@ -22,19 +22,33 @@ void Animator::set_controller(AssetRef<AnimatorController> c) {
 
 void Animator::reset() {
     ++generation_;
-    built_for_ = controller_.shared();
-    params_.clear();
-    layers_.clear();
-    if (!built_for_) return;
-    const Table& table = built_for_->table();
-    params_ = table.defaults();
-    for (const Table::Layer& l : table.layers()) {
-        LayerRun run;
-        run.current.state = l.default_state;
-        run.weight = l.weight;
-        layers_.push_back(run);
+    std::shared_ptr<const AnimatorController> c = controller_.shared();
+    if (rows_ && c == built_for_) {
+        rows_->reset(row_);
+        return;
     }
+    drop_rows();
+    built_for_ = std::move(c);
+    if (!built_for_) return;
+    if (auto* s = world().find_system<AnimationSystem>()) {
+        rows_ = &s->rows_for(built_for_);
+    } else {
+        own_rows_ = std::make_unique<AnimatorRows>(built_for_);
+        rows_ = own_rows_.get();
+    }
+    row_ = rows_->acquire();
 }
+
+void Animator::drop_rows() {
+    if (rows_ && rows_ != own_rows_.get()) rows_->release(row_);
+    own_rows_.reset();
+    rows_ = nullptr;
+    built_for_.reset();
+}
+
+// The row goes with the memory, not with on_destroy: what runs in the
+// destroyed moments of the same frame may still read or set parameters.
+Animator::~Animator() { drop_rows(); }
 
 void Animator::warn_once(std::string_view name, const std::string& what) const {
     if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
@@ -81,42 +95,42 @@ void Animator::set_bool(std::string_view name, bool value) {
         warn_once(name, "parameter \"" + std::string(name) + "\" is a trigger: use set_trigger");
         return;
     }
-    params_[static_cast<std::size_t>(i)] = value ? 1 : 0;
+    write(i, value ? 1 : 0);
 }
 
 bool Animator::get_bool(std::string_view name) const {
     int i = lookup(name, ParamType::Bool);
-    return i >= 0 && params_[static_cast<std::size_t>(i)] != 0;
+    return i >= 0 && params()[i] != 0;
 }
 
 void Animator::set_integer(std::string_view name, int value) {
     int i = lookup(name, ParamType::Int);
-    if (i >= 0) params_[static_cast<std::size_t>(i)] = value;
+    if (i >= 0) write(i, value);
 }
 
 int Animator::get_integer(std::string_view name) const {
     int i = lookup(name, ParamType::Int);
-    return i < 0 ? 0 : static_cast<int>(params_[static_cast<std::size_t>(i)]);
+    return i < 0 ? 0 : static_cast<int>(params()[i]);
 }
 
-void Animator::set_float(std::string_view name, float value) {
-    int i = lookup(name, ParamType::Float);
-    if (i >= 0) params_[static_cast<std::size_t>(i)] = value;
+void Animator::set_float_slow(std::string_view name, float value) {
+    int i = lookup_slow(name, ParamType::Float);
+    if (i >= 0) write(i, value);
 }
 
 float Animator::get_float(std::string_view name) const {
     int i = lookup(name, ParamType::Float);
-    return i < 0 ? 0.0f : static_cast<float>(params_[static_cast<std::size_t>(i)]);
+    return i < 0 ? 0.0f : static_cast<float>(params()[i]);
 }
 
 void Animator::set_trigger(const std::string& name) {
     int i = lookup(name, ParamType::Trigger);
-    if (i >= 0) params_[static_cast<std::size_t>(i)] = 1;
+    if (i >= 0) write(i, 1);
 }
 
 void Animator::reset_trigger(const std::string& name) {
     int i = lookup(name, ParamType::Trigger);
-    if (i >= 0) params_[static_cast<std::size_t>(i)] = 0;
+    if (i >= 0) write(i, 0);
 }
 
 bool Animator::has_param(std::string_view name) const { return built_for_ && built_for_->param_index(name) >= 0; }
@@ -125,7 +139,7 @@ Value Animator::param(std::string_view name) const {
     if (!built_for_) return {};
     int i = built_for_->param_index(name);
     if (i < 0) return {};
-    double v = params_[static_cast<std::size_t>(i)];
+    double v = params()[i];
     switch (built_for_->table().type(i)) {
         case ParamType::Bool:
         case ParamType::Trigger: return Value(v != 0);
@@ -139,7 +153,8 @@ bool Animator::set_param(std::string_view name, const Value& value) {
     if (!built_for_) return false;
     int i = built_for_->param_index(name);
     if (i < 0) return false;
-    double& slot = params_[static_cast<std::size_t>(i)];
+    double& slot = params()[i];
+    runs()->settled = false;
     switch (built_for_->table().type(i)) {
         case ParamType::Bool:
         case ParamType::Trigger:
@@ -164,7 +179,7 @@ bool Animator::set_param(std::string_view name, const Value& value) {
     return false;
 }
 
-int Animator::layer_count() const { return static_cast<int>(layers_.size()); }
+int Animator::layer_count() const { return rows_ ? static_cast<int>(rows_->layer_count()) : 0; }
 
 int Animator::layer_index(std::string_view name) const { return built_for_ ? built_for_->layer_index(name) : -1; }
 
@@ -177,16 +192,16 @@ bool Animator::valid_layer(int layer) const {
 
 void Animator::set_layer_weight(int layer, float weight) {
     if (!valid_layer(layer)) return;
-    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+    runs()[layer].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
 float Animator::layer_weight(int layer) const {
-    return valid_layer(layer) ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
+    return valid_layer(layer) ? runs()[layer].weight : 0.0f;
 }
 
 const std::string& Animator::current_state(int layer) const {
     if (layer < 0 || layer >= layer_count()) return kNoState;
-    const StateRun& r = layers_[static_cast<std::size_t>(layer)].current;
+    const StateRun& r = runs()[layer].current;
     return built_for_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)].name;
 }
 
@@ -195,18 +210,18 @@ bool Animator::is_in_state(std::string_view state, int layer) const {
 }
 
 bool Animator::is_in_transition(int layer) const {
-    return layer >= 0 && layer < layer_count() && layers_[static_cast<std::size_t>(layer)].fading;
+    return layer >= 0 && layer < layer_count() && runs()[layer].fading;
 }
 
 const std::string& Animator::next_state(int layer) const {
     if (!is_in_transition(layer)) return kNoState;
-    const StateRun& r = layers_[static_cast<std::size_t>(layer)].next;
+    const StateRun& r = runs()[layer].next;
     return built_for_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)].name;
 }
 
 double Animator::normalized_time(int layer) const {
     if (layer < 0 || layer >= layer_count()) return 0;
-    const StateRun& r = layers_[static_cast<std::size_t>(layer)].current;
+    const StateRun& r = runs()[layer].current;
     const Table& table = built_for_->table();
     return r.time / table.state(table.layers()[static_cast<std::size_t>(layer)], r.state).length;
 }
@@ -219,13 +234,13 @@ bool Animator::play(std::string_view state, int layer, double normalized_time) {
         warn_once(state, "no state \"" + std::string(state) + "\" in layer \"" + l.name + "\"");
         return false;
     }
-    LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    LayerRun& run = runs()[layer];
     double len = l.states[static_cast<std::size_t>(s)].clip->length();
-    run.current = StateRun{};
-    run.current.state = s;
-    run.current.time = run.current.prev_time = normalized_time * len;
+    const Table& table = built_for_->table();
+    run.current.enter(table, table.layers()[static_cast<std::size_t>(layer)], s, normalized_time * len);
     run.fading = false;
     run.fade_elapsed = 0;
+    runs()->settled = false;
     // An evaluation running now (play() called from a clip event) stops here.
     ++generation_;
     return true;
@@ -245,8 +260,8 @@ bool Animator::exit_time_passed(const Table::Move& m, const StateRun& run, const
     return norm + eps >= m.exit_time;
 }
 
-inline const AnimatorTable::Move* Animator::pick(const Table& table, const Table::State& st, const StateRun& run) const {
-    const double* params = params_.data();
+inline const AnimatorTable::Move* Animator::pick(const Table& table, const Table::State& st, const StateRun& run,
+                                                 const double* params) {
     for (std::uint32_t k = 0; k < st.moves; ++k) {
         const Table::Move& m = table.move(st.first_move + k);
         if (m.has_exit_time && !exit_time_passed(m, run, st)) continue;
@@ -266,12 +281,19 @@ inline const AnimatorTable::Move* Animator::pick(const Table& table, const Table
     if (m.has_trigger)
         for (std::uint32_t c = 0; c < m.tests; ++c) {
             const Table::Test& t = table.test(m.first_test + c);
-            if (t.trigger) params_[t.param] = 0;
+            if (t.trigger) params()[t.param] = 0;
         }
-    double start = m.offset * table.state(layer, m.to).length;
+    const Table::State& to = table.state(layer, m.to);
+    double start = m.offset * to.length;
     StateRun dest;
-    dest.state = m.to;
-    dest.time = dest.prev_time = start;
+    dest.enter(table, layer, m.to, start);
+    // Its first pass includes its start time (see advance): from there on
+    // the clip is quiet up to its next event, so that pass and the next
+    // ones need no search until then.
+    if (to.has_events) {
+        dest.quiet_from = start - 2 * kTimeEpsilon;
+        dest.quiet_until = to.clip->quiet_until(dest.quiet_from);
+    }
     if (m.duration <= 0) {
         run.current = dest;
         run.fading = false;
@@ -331,43 +353,48 @@ void Animator::evaluate(double dt) {
     // and the pass stops before touching it again.
     const Table& table = built_for_->table();
     const std::uint64_t gen = generation_;
+    // Whatever it changes, the quick step checks the transitions afresh.
+    runs()->settled = false;
     Transform* root = nullptr;  // fetched only for a clip with curves
-    const std::size_t layer_count = layers_.size();
+    const std::size_t layer_count = rows_->layer_count();
     for (std::size_t i = 0; i < layer_count; ++i) {
         const Table::Layer& layer = table.layers()[i];
-        LayerRun& run = layers_[i];
-        bool fire = i == 0 || run.weight > 0;
-        if (!run.fading) {
-            const Table::State& st = table.state(layer, run.current.state);
-            if (const Table::Move* m = pick(table, st, run.current)) begin(table, layer, run, *m);
+        // Fetched again after each advance: its events may have added animators.
+        LayerRun* run = runs() + i;
+        bool fire = i == 0 || run->weight > 0;
+        if (!run->fading) {
+            const Table::State& st = table.state(layer, run->current.state);
+            if (const Table::Move* m = pick(table, st, run->current, params())) begin(table, layer, *run, *m);
         }
-        const Table::State& cur = table.state(layer, run.current.state);
-        if (!advance(cur, i, run.current, dt, fire)) return;
-        if (run.fading) {
-            if (!advance(table.state(layer, run.next.state), i, run.next, dt, fire)) return;
-            run.fade_elapsed += dt;
-            if (run.fade_elapsed + kTimeEpsilon >= run.fade_duration) {
-                run.current = run.next;
-                run.fading = false;
+        const Table::State& cur = table.state(layer, run->current.state);
+        if (!advance(cur, i, run->current, dt, fire)) return;
+        run = runs() + i;
+        if (run->fading) {
+            if (!advance(table.state(layer, run->next.state), i, run->next, dt, fire)) return;
+            run = runs() + i;
+            run->fade_elapsed += dt;
+            if (run->fade_elapsed + kTimeEpsilon >= run->fade_duration) {
+                run->current = run->next;
+                run->fading = false;
             }
         }
-        float w = i == 0 ? 1.0f : run.weight;
-        const Table::State& shown = table.state(layer, run.current.state);
+        float w = i == 0 ? 1.0f : run->weight;
+        const Table::State& shown = table.state(layer, run->current.state);
         if (shown.has_curves) {
             if (!root) root = &transform();
-            shown.clip->apply_curves(run.current.time, *root, w);
+            shown.clip->apply_curves(run->current.time, *root, w);
         }
-        if (run.fading) {
-            const Table::State& nxt = table.state(layer, run.next.state);
+        if (run->fading) {
+            const Table::State& nxt = table.state(layer, run->next.state);
             if (nxt.has_curves) {
                 if (!root) root = &transform();
-                float f = static_cast<float>(run.fade_elapsed / run.fade_duration);
-                nxt.clip->apply_curves(run.next.time, *root, w * f);
+                float f = static_cast<float>(run->fade_elapsed / run->fade_duration);
+                nxt.clip->apply_curves(run->next.time, *root, w * f);
             }
         }
     }
     if (!table.any_ik_pass()) return;
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
+    for (std::size_t i = 0; i < layer_count; ++i) {
         if (!table.layers()[i].ik_pass) continue;
         send_message(game_object(), "OnAnimatorIK", Value(static_cast<int>(i)));
         if (!still_running(gen)) return;
@@ -377,7 +404,17 @@ void Animator::evaluate(double dt) {
 void Animator::on_enable() {
     if (was_live_ && !keep_state_on_disable) reset();
     was_live_ = true;
-    world().system<AnimationSystem>().add(*this);
+    AnimationSystem& system = world().system<AnimationSystem>();
+    if (own_rows_) {
+        // Into the system's rows of its controller, state and all.
+        AnimatorRows& rows = system.rows_for(built_for_);
+        const std::uint32_t row = rows.acquire();
+        rows.copy(row, *own_rows_, row_);
+        rows_ = &rows;
+        row_ = row;
+        own_rows_.reset();
+    }
+    system.add(*this);
 }
 
 void Animator::on_disable() {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.hpp"
+#include "engine/anim/animator_rows.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/reflect/value.hpp"
@@ -52,6 +53,7 @@ public:
     [[nodiscard]] bool get_bool(std::string_view name) const;
     void set_integer(std::string_view name, int value);
     [[nodiscard]] int get_integer(std::string_view name) const;
+    // Inline: set by name every frame, mostly to the value it had.
     void set_float(std::string_view name, float value);
     [[nodiscard]] float get_float(std::string_view name) const;
     // A trigger stays set until a transition that tests it starts.
@@ -109,42 +111,39 @@ public:
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
+    ~Animator() override;
 
     static void reflect(TypeBuilder<Animator>& t);
 
 private:
-    struct StateRun {
-        double time = 0;       // seconds into the state, scaled by its speed; unbounded
-        double prev_time = 0;  // time before the last advance
-        // From quiet_from up to quiet_until the clip has no event to meet
-        // (AnimationClip::quiet_until), so most passes skip the search.
-        double quiet_from = std::numeric_limits<double>::infinity();
-        double quiet_until = 0;
-        int state = -1;
-        bool fresh = true;  // not yet advanced: an event at its start time still fires
-    };
-    // A frame outside a crossfade reads the first 48 bytes only.
-    struct LayerRun {
-        StateRun current;
-        float weight = 1;
-        bool fading = false;  // a crossfade to `next` runs
-        double fade_duration = 0;
-        double fade_elapsed = 0;
-        StateRun next;
-    };
+    using StateRun = AnimatorStateRun;
+    using LayerRun = AnimatorLayerRun;
     using Table = AnimatorTable;
 
     static std::size_t index(IkGoal g) { return static_cast<std::size_t>(g); }
     // Rebuilds the run-time state from the controller's defaults.
     void reset();
+    void drop_rows();
+    // Its run-time state, in the animation system's rows of its controller.
+    // Fetched anew after game code ran: the rows may have grown meanwhile.
+    [[nodiscard]] LayerRun* runs() const { return rows_->runs(row_); }
+    [[nodiscard]] double* params() const { return rows_->params(row_); }
     [[nodiscard]] bool valid_layer(int layer) const;
     // The parameter index for a name of the given type, or -1 (logged once).
     int lookup(std::string_view name, ParamType type) const;
     int lookup_slow(std::string_view name, ParamType type) const;
+    void set_float_slow(std::string_view name, float value);
+    // Writes parameter i; a change unsettles the state machine.
+    void write(int i, double v) {
+        double& slot = params()[i];
+        if (slot == v) return;
+        slot = v;
+        runs()->settled = false;
+    }
     void warn_once(std::string_view name, const std::string& what) const;
     static bool exit_time_passed(const Table::Move& m, const StateRun& run, const Table::State& st);
     // The first transition of the current state that may start, or null.
-    const Table::Move* pick(const Table& table, const Table::State& st, const StateRun& run) const;
+    static const Table::Move* pick(const Table& table, const Table::State& st, const StateRun& run, const double* params);
     void begin(const Table& table, const Table::Layer& layer, LayerRun& run, const Table::Move& m);
     // Advances a state and fires the events it passes; false when an event
     // disabled the animator or changed its state machine.
@@ -157,8 +156,14 @@ private:
     // The controller the run-time state was built for; kept alive by it.
     std::shared_ptr<const AnimatorController> built_for_;
     std::uint64_t generation_ = 0;
-    std::vector<LayerRun> layers_;
-    std::vector<double> params_;  // bools and triggers as 0 / 1
+    // Null exactly when built_for_ is; parameters are doubles there, bools
+    // and triggers as 0 / 1.
+    AnimatorRows* rows_ = nullptr;
+    std::uint32_t row_ = 0;
+    // Until the world has an animation system, the rows are the animator's
+    // own: creating the system earlier than its first enabled animator
+    // would change where it runs among the world's systems.
+    std::unique_ptr<AnimatorRows> own_rows_;
     int system_slot_ = -1;
     bool was_live_ = false;
     AssetRef<AnimatorController> controller_;
@@ -170,5 +175,17 @@ private:
 
     friend class AnimationSystem;
 };
+
+inline void Animator::set_float(std::string_view name, float value) {
+    if (rows_) {
+        const Table& table = rows_->table();
+        const int i = table.find_param(name);
+        if (i >= 0 && table.type(i) == ParamType::Float) {
+            write(i, value);
+            return;
+        }
+    }
+    set_float_slow(name, value);
+}
 
 }  // namespace engine

@@ -53,6 +53,7 @@ AnimatorTable::AnimatorTable(const std::vector<AnimatorParam>& params, const std
             m.has_trigger = m.has_trigger || x.trigger;
             tests_.push_back(x);
         }
+        if (m.tests) tests_.back().last = true;
         moves_.push_back(m);
     };
     for (const AnimatorLayer& l : layers) {
@@ -73,12 +74,17 @@ AnimatorTable::AnimatorTable(const std::vector<AnimatorParam>& params, const std
             x.has_events = !st.clip->events().empty();
             x.has_curves = !st.clip->curves().empty();
             x.first_move = static_cast<std::uint32_t>(moves_.size());
+            x.first_test = static_cast<std::uint32_t>(tests_.size());
             // Any-state transitions come first and take no exit time; one
             // into this very state is left out unless it may restart it.
             for (const Transition& t : l.any_state)
                 if (t.to != static_cast<int>(s) || t.to_self) add_move(t, false);
             for (const Transition& t : st.transitions) add_move(t, true);
             x.moves = static_cast<std::uint32_t>(moves_.size()) - x.first_move;
+            x.tests = static_cast<std::uint32_t>(tests_.size()) - x.first_test;
+            x.plain = !x.has_curves;
+            for (std::uint32_t k = x.first_move; k < x.first_move + x.moves; ++k)
+                if (moves_[k].has_exit_time || moves_[k].tests == 0) x.plain = false;
             states_.push_back(x);
         }
     }

@@ -32,6 +32,7 @@ public:
         std::uint32_t param = 0;
         std::uint8_t pass = 0;
         bool trigger = false;  // used up when its transition starts
+        bool last = false;     // the last condition of its transition
 
         [[nodiscard]] bool holds(double v) const {
             // The four outcomes as flags, combined without a branch each.
@@ -60,9 +61,15 @@ public:
         double speed = 1;
         std::uint32_t first_move = 0;
         std::uint32_t moves = 0;
+        // The conditions of all its transitions, in order, one span.
+        std::uint32_t first_test = 0;
+        std::uint32_t tests = 0;
         bool loop = false;
         bool has_events = false;
         bool has_curves = false;
+        // No curves, and every transition is conditions only: whether one
+        // may start is any_move_holds over its span.
+        bool plain = false;
     };
 
     struct Layer {
@@ -81,6 +88,22 @@ public:
     }
     [[nodiscard]] const Move& move(std::uint32_t m) const { return moves_[m]; }
     [[nodiscard]] const Test& test(std::uint32_t t) const { return tests_[t]; }
+    [[nodiscard]] const State* states() const { return states_.data(); }
+    [[nodiscard]] const Test* tests() const { return tests_.data(); }
+
+    // Whether some transition of a plain state holds: every test of one
+    // transition passes. Without a branch per test, as the outcomes differ
+    // from animator to animator.
+    static bool any_move_holds(const Test* t, std::uint32_t n, const double* params) {
+        unsigned all = 1, any = 0;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            all &= static_cast<unsigned>(t[k].holds(params[t[k].param]));
+            const unsigned last = t[k].last;
+            any |= all & last;
+            all |= last;
+        }
+        return any != 0;
+    }
     [[nodiscard]] bool any_ik_pass() const { return any_ik_pass_; }
 
     // Parameters: the values a fresh Animator starts with (triggers unset,
