@@ -105,3 +105,52 @@ void BM_DispatchEmpty_Ours(benchmark::State& state) {
 BENCHMARK(BM_DispatchEmpty_Ours)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+// Lookup by type: an object with a handful of components of unrelated
+// classes, asked for the one that derives from a base, the way the game asks
+// an enemy for its collider. Ours against the plain dynamic_cast walk it
+// replaced.
+namespace {
+namespace lookup {
+
+class Part : public engine::Behaviour {};
+template <int N>
+class Other : public engine::Behaviour {};
+class Shape : public engine::Behaviour {};
+class Box : public Shape {};
+
+engine::GameObject& dressed(engine::World& world) {
+    engine::GameObject& g = world.create_object("Enemy");
+    g.add_component<Other<0>>();
+    g.add_component<Other<1>>();
+    g.add_component<Part>();
+    g.add_component<Other<2>>();
+    g.add_component<Other<3>>();
+    g.add_component<Box>();
+    return g;
+}
+
+}  // namespace lookup
+
+void BM_GetComponentByBase_Ours(benchmark::State& state) {
+    engine::World world;
+    engine::GameObject& g = lookup::dressed(world);
+    for (auto _ : state) benchmark::DoNotOptimize(g.get_component<lookup::Shape>());
+    if (!g.get_component<lookup::Shape>()) state.SkipWithError("the Box was not found by its base");
+}
+BENCHMARK(BM_GetComponentByBase_Ours)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GetComponentByBase_DynamicCast(benchmark::State& state) {
+    engine::World world;
+    engine::GameObject& g = lookup::dressed(world);
+    for (auto _ : state) {
+        lookup::Shape* found = nullptr;
+        for (const auto& c : g.components())
+            if (!c->is_destroyed())
+                if ((found = dynamic_cast<lookup::Shape*>(c.get()))) break;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_GetComponentByBase_DynamicCast)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -16,6 +16,7 @@ void FrameProfile::set_enabled(bool on) {
         frames_ = total_ns_ = 0;
         in_frame_ = false;
         last_ = {};
+        ++epoch_;
     }
     enabled_ = on;
 }

@@ -34,6 +34,9 @@ public:
 
     // The index of the section of this name, added on first use.
     int section(std::string_view name);
+    // Changes whenever the sections start afresh, so a caller that keeps
+    // section indices knows when to ask for them again.
+    [[nodiscard]] std::uint64_t epoch() const { return epoch_; }
     void begin_frame(std::int64_t frame);
     void add(int section, Clock::duration d);
     void end_frame();
@@ -68,6 +71,7 @@ public:
 private:
     bool enabled_ = false;
     bool hosted_ = false;
+    std::uint64_t epoch_ = 0;
     bool in_frame_ = false;
     std::vector<Section> sections_;
     Frame current_;

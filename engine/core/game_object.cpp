@@ -205,23 +205,9 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, std:
     raw->object_ = this;
     raw->world_ = world_;
     raw->type_ = type;
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->moments_ = moments;
+    if (auto* b = component_cast<Behaviour>(raw)) b->moments_ = moments;
     components_.push_back(std::move(c));
     if (raw != transform_) world_->on_component_added(*raw);
-}
-
-void GameObject::visit(bool include_inactive, const std::function<bool(const GameObject&)>& fn) const {
-    // Iterative pre-order walk; returns early when fn says stop.
-    std::vector<const GameObject*> stack{this};
-    while (!stack.empty()) {
-        const GameObject* g = stack.back();
-        stack.pop_back();
-        if (g->is_destroyed()) continue;
-        if (!include_inactive && !g->active_in_hierarchy()) continue;
-        if (!fn(*g)) return;
-        const auto& ch = g->transform_->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->game_object());
-    }
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/component_cast.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -139,15 +140,13 @@ public:
     T* get_component() const {
         for (auto& c : components_)
             if (!c->is_destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = component_cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_components() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->is_destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        append_components(out);
         return out;
     }
     // On this object or the nearest ancestor; inactive objects only if asked.
@@ -174,7 +173,7 @@ public:
     std::vector<T*> get_components_in_children(bool include_inactive = false) const {
         std::vector<T*> out;
         visit(include_inactive, [&](const GameObject& g) {
-            for (auto* c : g.get_components<T>()) out.push_back(c);
+            g.append_components(out);
             return true;
         });
         return out;
@@ -185,7 +184,7 @@ public:
         for (const Transform* t = transform_; t; t = t->parent()) {
             const GameObject& g = t->game_object();
             if (!include_inactive && !g.active_in_hierarchy()) continue;
-            for (auto* c : g.get_components<T>()) out.push_back(c);
+            g.append_components(out);
         }
         return out;
     }
@@ -194,12 +193,21 @@ public:
     [[nodiscard]] std::vector<Component*> get_components(const TypeInfo& type) const;
 
     // Depth-first pre-order walk of this object and its descendants; the
-    // visitor returns false to stop. Skips inactive subtrees unless asked.
-    void visit(bool include_inactive, const std::function<bool(const GameObject&)>& fn) const;
+    // visitor (any callable taking a const GameObject&) returns false to
+    // stop. Skips inactive subtrees unless asked.
+    template <class F>
+    void visit(bool include_inactive, F&& fn) const;
 
 private:
     friend class World;
     GameObject(World& world, std::string name);
+    // This object's live components that are T, appended in order.
+    template <class T>
+    void append_components(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->is_destroyed())
+                if (auto* t = component_cast<T>(c.get())) out.push_back(t);
+    }
     void attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint8_t moments);
 
     World* world_;
@@ -223,6 +231,50 @@ T* GameObject::add_component(A&&... args) {
     T* raw = c.get();
     attach(std::move(c), type_slot<T>(), moment_mask_of<T>());
     return raw;
+}
+
+namespace detail {
+// The pending objects of a walk: the first few in place, so a walk of a
+// small subtree allocates nothing; the rest on the heap.
+class VisitStack {
+public:
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    void push(const GameObject* g) {
+        if (size_ < kInPlace)
+            in_place_[size_] = g;
+        else
+            more_.push_back(g);
+        ++size_;
+    }
+    const GameObject* pop() {
+        --size_;
+        if (size_ < kInPlace) return in_place_[size_];
+        const GameObject* g = more_.back();
+        more_.pop_back();
+        return g;
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 32;
+    const GameObject* in_place_[kInPlace];
+    std::size_t size_ = 0;
+    std::vector<const GameObject*> more_;
+};
+}  // namespace detail
+
+template <class F>
+void GameObject::visit(bool include_inactive, F&& fn) const {
+    // Iterative pre-order walk; returns early when fn says stop.
+    detail::VisitStack stack;
+    stack.push(this);
+    while (!stack.empty()) {
+        const GameObject* g = stack.pop();
+        if (g->is_destroyed()) continue;
+        if (!include_inactive && !g->active_in_hierarchy()) continue;
+        if (!fn(*g)) return;
+        const auto& ch = g->transform_->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push(&(*it)->game_object());
+    }
 }
 
 template <class T>

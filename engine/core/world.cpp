@@ -1,6 +1,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -21,6 +22,7 @@ World::~World() {
     free_destroyed();
     // Systems go after the objects that used them.
     systems_.clear();
+    systems_by_type_.clear();
     owned_systems_.clear();
     if (g_current == this) g_current = previous_current_;
 }
@@ -56,7 +58,7 @@ void World::on_component_added(Component& c) {
     if (!g.active_in_hierarchy_ || g.pending_destroy_) return;
     c.awakened_ = true;
     c.awake();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) refresh_behaviour(*b);
+    if (auto* b = component_cast<Behaviour>(&c)) refresh_behaviour(*b);
 }
 
 void World::on_active_changed(GameObject& g) {
@@ -124,11 +126,11 @@ void World::refresh_subtree(GameObject& root) {
                     c->awakened_ = true;
                     c->awake();
                 }
-                if (auto* b = dynamic_cast<Behaviour*>(c)) refresh_behaviour(*b);
+                if (auto* b = component_cast<Behaviour>(c)) refresh_behaviour(*b);
             }
         } else {
             for (std::size_t i = 0; i < g->components_.size(); ++i) {
-                if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+                if (auto* b = component_cast<Behaviour>(g->components_[i].get())) {
                     refresh_behaviour(*b);
                     scheduler_.stop_all(*b);
                 }
@@ -252,10 +254,21 @@ void World::run_tick(TickList list) {
 void World::post(std::function<void()> fn) { handover_->post(std::move(fn)); }
 
 void World::add_system(System* s) {
-    if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+    if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
+    systems_.push_back(s);
+    systems_by_type_.clear();
 }
 
-void World::remove_system(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::remove_system(System* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    systems_by_type_.clear();
+    system_sections_.clear();
+}
+
+std::size_t World::next_system_type_index() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 void World::run_starts() {
     // Starts can enable more behaviours; those start in this frame too.
@@ -360,7 +373,7 @@ void World::finish_frame() {
 void World::mark_component_destroyed(Component& c) {
     if (c.pending_destroy_) return;
     c.pending_destroy_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = component_cast<Behaviour>(&c)) {
         tick_remove(*b);
         // Its pending start is dropped when the memory goes (free_destroyed),
         // in one pass for the whole frame rather than one scan per behaviour.
@@ -416,7 +429,7 @@ void World::destroy(Component& c) {
 void World::free_destroyed() {
     // Moments first (they may destroy more), then memory.
     auto end_moments = [this](Component& c) {
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (auto* b = component_cast<Behaviour>(&c)) {
             if (b->live_) {
                 b->live_ = false;
                 b->on_disable();
@@ -485,17 +498,6 @@ void World::collect(const GameObject& g, bool include_inactive, std::vector<Game
 // them: engine/data/template_spawn.cpp and engine/reflect/clone.cpp.
 
 // ---------------------------------------------------------------- finding
-
-void World::visit_all(bool include_inactive, const std::function<bool(const GameObject&)>& fn) const {
-    bool go_on = true;
-    for (auto* r : roots_) {
-        if (!go_on) return;
-        r->visit(include_inactive, [&](const GameObject& g) {
-            go_on = fn(g);
-            return go_on;
-        });
-    }
-}
 
 namespace {
 std::vector<std::string_view> split_path(std::string_view path) {

@@ -141,8 +141,19 @@ public:
         return out;
     }
     [[nodiscard]] std::vector<Component*> find_objects_of_type(const TypeInfo& type, bool include_inactive = false) const;
-    // Every object in hierarchy order; the visitor returns false to stop.
-    void visit_all(bool include_inactive, const std::function<bool(const GameObject&)>& fn) const;
+    // Every object in hierarchy order; the visitor (any callable taking a
+    // const GameObject&) returns false to stop.
+    template <class F>
+    void visit_all(bool include_inactive, F&& fn) const {
+        bool go_on = true;
+        for (auto* r : roots_) {
+            if (!go_on) return;
+            r->visit(include_inactive, [&](const GameObject& g) {
+                go_on = fn(g);
+                return go_on;
+            });
+        }
+    }
     [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
 
     // --- the frame
@@ -174,8 +185,7 @@ public:
     // use; components reach physics, navigation, audio and the like this way.
     template <class T>
     T& system() {
-        for (auto* s : systems_)
-            if (auto* t = dynamic_cast<T*>(s)) return *t;
+        if (T* t = find_system<T>()) return *t;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         owned_systems_.push_back(std::move(owned));
@@ -185,9 +195,17 @@ public:
     // The system of type T if there is one.
     template <class T>
     T* find_system() const {
+        // Asked many times a frame (a component's every call into its
+        // system), so the answer is kept per type until the list changes.
+        const std::size_t k = system_type_index<T>();
+        if (k < systems_by_type_.size() && systems_by_type_[k].known) return static_cast<T*>(systems_by_type_[k].system);
+        T* found = nullptr;
         for (auto* s : systems_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s))) break;
+        if (k >= systems_by_type_.size()) systems_by_type_.resize(k + 1);
+        // Kept as System*: static_cast back is exact since found is a T.
+        systems_by_type_[k] = {found, true};
+        return found;
     }
 
     // --- scenes
@@ -249,19 +267,33 @@ public:
 
 private:
     // By index: a hook may create a system (world.system<T>()) and grow the list.
-    // While profiling, each system's hook counts under the system's name.
+    // While profiling, each system's hook counts under the system's name; one
+    // clock read ends a hook and starts the next, as nothing runs between them.
     template <class F>
     void for_each_system(F&& f) {
         if (!profile_.enabled()) {
             for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
             return;
         }
+        auto t0 = FrameProfile::Clock::now();
         for (std::size_t i = 0; i < systems_.size(); ++i) {
-            System& s = *systems_[i];
-            const auto t0 = FrameProfile::Clock::now();
-            f(s);
-            profile_.add(profile_.section(s.profile_name()), FrameProfile::Clock::now() - t0);
+            f(*systems_[i]);
+            const auto t1 = FrameProfile::Clock::now();
+            profile_.add(system_section(i), t1 - t0);
+            t0 = t1;
         }
+    }
+    // The profile section of systems_[i], named once per profile rather
+    // than looked up by name at every hook.
+    int system_section(std::size_t i) {
+        if (system_sections_epoch_ != profile_.epoch()) {
+            system_sections_.clear();
+            system_sections_epoch_ = profile_.epoch();
+        }
+        if (i >= system_sections_.size()) system_sections_.resize(systems_.size(), -1);
+        int& s = system_sections_[i];
+        if (s < 0) s = profile_.section(systems_[i]->profile_name());
+        return s;
     }
     // Runs `f`, counting its time under `section` while profiling.
     template <class F>
@@ -299,6 +331,9 @@ private:
     Scheduler scheduler_;
     World* previous_current_ = nullptr;
     FrameProfile profile_;
+    // By index in systems_; emptied when the list or the profile's sections change.
+    std::vector<int> system_sections_;
+    std::uint64_t system_sections_epoch_ = 0;
     // The world's own sections, named when profiling is enabled.
     struct ProfileSections {
         int events = -1, start = -1, fixed = -1, update = -1, late = -1, scheduler = -1, loads = -1, destruction = -1;
@@ -318,6 +353,19 @@ private:
     double physics_accumulator_ = 0;
     std::vector<System*> systems_;
     std::vector<std::unique_ptr<System>> owned_systems_;
+    // find_system's answers by system type (see system_type_index), emptied
+    // when a system is added or removed.
+    struct KnownSystem {
+        System* system = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<KnownSystem> systems_by_type_;
+    static std::size_t next_system_type_index();
+    template <class T>
+    static std::size_t system_type_index() {
+        static const std::size_t index = next_system_type_index();
+        return index;
+    }
 
     std::shared_ptr<HandOverQueue> handover_ = std::make_shared<HandOverQueue>();
 

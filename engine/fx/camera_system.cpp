@@ -36,7 +36,7 @@ void CameraSystem::remove(Camera& c) {
 }
 
 void CameraSystem::component_destroyed(Component& c) {
-    if (auto* cam = dynamic_cast<Camera*>(&c)) remove(*cam);
+    if (auto* cam = component_cast<Camera>(&c)) remove(*cam);
 }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ void ParticleSimulation::after_update() {
 }
 
 void ParticleSimulation::component_destroyed(Component& c) {
-    if (auto* e = dynamic_cast<ParticleEffect*>(&c)) remove(*e);
+    if (auto* e = component_cast<ParticleEffect>(&c)) remove(*e);
 }
 
 }  // namespace engine

@@ -35,7 +35,7 @@ void RenderSettings::apply(const SceneLook& l, const Component* source) {
 }
 
 void RenderSettings::component_destroyed(Component& c) {
-    if (auto* l = dynamic_cast<Light*>(&c)) remove_light(*l);
+    if (auto* l = component_cast<Light>(&c)) remove_light(*l);
     if (&c == source_) {
         look = SceneLook{};
         source_ = nullptr;

@@ -44,11 +44,23 @@ bool first_hit(World& w, Vec3 from, Vec3 dir, float length, std::uint32_t mask, 
     return false;
 }
 
-// The first collider a ray can strike: solid and enabled.
+// The first collider a ray can strike: solid and enabled. Asked every
+// physics step of every homing rocket, so it stops at the first one rather
+// than gathering all of the target's colliders.
 const Collider* solid_collider(const GameObject& g) {
-    for (const Collider* c : g.get_components_in_children<Collider>())
-        if (!c->is_trigger && c->enabled()) return c;
-    return nullptr;
+    const Collider* found = nullptr;
+    g.visit(false, [&](const GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->is_destroyed()) continue;
+            const auto* col = component_cast<Collider>(c.get());
+            if (col && !col->is_trigger && col->enabled()) {
+                found = col;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ public:
     void frame_end() override {
         if (moment == "end" && slow_now()) stall();
     }
-    [[nodiscard]] std::string_view profile_name() const override { return "stalling system"; }
+    std::string name = "stalling system";
+    [[nodiscard]] std::string_view profile_name() const override { return name; }
 };
 
 void register_types() {
@@ -168,6 +169,51 @@ TEST(FrameProfile, KeepsOnlyTheSlowestFewFrames) {
     coretest::run_frames(w, 40);
     EXPECT_EQ(w.profile().frames(), 40);
     EXPECT_EQ(w.profile().slowest().size(), FrameProfile::kSlowestKept);
+}
+
+// The world keeps each system's section rather than looking it up by name at
+// every hook; what it keeps must follow the system list and a restarted
+// profile, or a system's time lands under another's name.
+TEST(FrameProfile, ASystemsTimeStaysUnderItsNameWhenTheListOrTheProfileChanges) {
+    struct Case {
+        const char* name;
+        bool remove_quiet;      // the system before it goes, moving it up the list
+        bool restart_profile;   // sections start afresh
+    };
+    const Case cases[] = {
+        {"list unchanged", false, false},
+        {"system before it removed", true, false},
+        {"profile restarted", false, true},
+        {"both", true, true},
+    };
+    register_types();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        StallingSystem quiet, stalling;
+        quiet.name = "quiet system";
+        stalling.moment = "end";
+        w.add_system(&quiet);
+        w.add_system(&stalling);
+        w.set_profiling(true);
+        w.step(0.02);
+        if (c.remove_quiet) w.remove_system(&quiet);
+        if (c.restart_profile) {
+            w.set_profiling(false);
+            w.set_profiling(true);
+        }
+        while (w.time().frame < kSlowFrame) w.step(0.02);
+        std::int64_t stalled = -1;
+        for (const auto& s : w.profile().sections()) {
+            if (s.name == "stalling system")
+                stalled = s.max_ns;
+            else
+                EXPECT_LT(s.max_ns, std::chrono::nanoseconds(kStall).count()) << s.name;
+        }
+        EXPECT_GE(stalled, std::chrono::nanoseconds(kStall).count());
+        w.remove_system(&stalling);
+        if (!c.remove_quiet) w.remove_system(&quiet);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/core/core_test_support.hpp"
@@ -353,3 +354,116 @@ TEST(ObjectsComponents, TransformCannotBeDestroyedAlone) {
 }
 
 }  // namespace
+
+// Lookups by type answer from a table per looked-up type, filled the first
+// time each class is asked about. Many classes, derived and not, asked in
+// turn, must get exactly dynamic_cast's answers, however the table fills,
+// collides and refills, and wherever a component is added or removed.
+namespace castcache {
+
+class Base : public engine::Behaviour {};
+class Mid : public Base {};
+class Other : public engine::Behaviour {};
+// Enough classes to fill any table of a few dozen entries several times over.
+template <int N>
+class Leaf : public Mid {};
+template <int N>
+class Stray : public Other {};
+
+}  // namespace castcache
+
+TEST(ObjectsComponents, LookupByTypeMatchesDynamicCastAcrossManyClasses) {
+    using namespace castcache;
+    coretest::register_types();
+    World w;
+    GameObject& g = w.create_object("G");
+    auto add_many = [&]<int... N>(std::integer_sequence<int, N...>) {
+        (g.add_component<Leaf<N>>(), ...);
+        (g.add_component<Stray<N>>(), ...);
+    };
+    add_many(std::make_integer_sequence<int, 80>{});
+    Mid* plain_mid = g.add_component<Mid>();
+
+    auto expected = [&]<class T>() {
+        std::vector<T*> out;
+        for (const auto& c : g.components())
+            if (!c->is_destroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        // Twice each: the first fills the table, the second reads it.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(g.get_components<Base>(), expected.template operator()<Base>());
+            EXPECT_EQ(g.get_components<Mid>(), expected.template operator()<Mid>());
+            EXPECT_EQ(g.get_components<Other>(), expected.template operator()<Other>());
+            EXPECT_EQ(g.get_components<Leaf<7>>(), expected.template operator()<Leaf<7>>());
+            EXPECT_EQ(g.get_components<Stray<79>>(), expected.template operator()<Stray<79>>());
+            EXPECT_EQ(g.get_components<Behaviour>(), expected.template operator()<Behaviour>());
+            EXPECT_EQ(g.get_components<Component>(), expected.template operator()<Component>());
+            EXPECT_EQ(g.get_components<Transform>(), std::vector<Transform*>{&g.transform()});
+            const auto leaves = expected.template operator()<Leaf<3>>();
+            EXPECT_EQ(g.get_component<Leaf<3>>(), leaves.empty() ? nullptr : leaves.front());
+        }
+    };
+    check("all added");
+    EXPECT_EQ(g.get_components<Base>().size(), 81u) << "every leaf and the plain Mid, by their base";
+    EXPECT_EQ(g.get_components<Mid>().back(), plain_mid);
+
+    // Removed between two lookups: gone from the next one at once.
+    w.destroy(*g.get_component<Leaf<3>>());
+    w.destroy(*plain_mid);
+    EXPECT_EQ(g.get_component<Leaf<3>>(), nullptr);
+    check("two removed");
+    w.step(coretest::kFrame);
+    check("their memory freed");
+
+    // Added between two lookups: found by the next one, by its own type and its bases.
+    auto* again = g.add_component<Leaf<3>>();
+    EXPECT_EQ(g.get_component<Leaf<3>>(), again);
+    EXPECT_EQ(g.get_components<Mid>().back(), again);
+    check("one added back");
+}
+
+namespace syscache {
+
+class BaseSystem : public engine::System {
+public:
+    BaseSystem() = default;
+    explicit BaseSystem(engine::World&) {}
+};
+class DerivedSystem : public BaseSystem {};
+class OtherSystem : public engine::System {
+public:
+    OtherSystem() = default;
+    explicit OtherSystem(engine::World&) {}
+};
+
+}  // namespace syscache
+
+TEST(ObjectsSystems, FindSystemFollowsTheListAndFindsDerivedSystemsByBase) {
+    using namespace syscache;
+    World w;
+    EXPECT_EQ(w.find_system<BaseSystem>(), nullptr);
+    DerivedSystem derived;
+    OtherSystem other;
+    w.add_system(&other);
+    EXPECT_EQ(w.find_system<BaseSystem>(), nullptr) << "an unrelated system is no answer";
+    w.add_system(&derived);
+    EXPECT_EQ(w.find_system<BaseSystem>(), &derived) << "an earlier 'none' is forgotten when one is added";
+    EXPECT_EQ(w.find_system<DerivedSystem>(), &derived);
+    EXPECT_EQ(w.find_system<OtherSystem>(), &other);
+    EXPECT_EQ(&w.system<BaseSystem>(), &derived) << "found, not created";
+
+    w.remove_system(&derived);
+    EXPECT_EQ(w.find_system<BaseSystem>(), nullptr) << "a removed system is not kept";
+    EXPECT_EQ(w.find_system<OtherSystem>(), &other);
+    w.remove_system(&other);
+    EXPECT_EQ(w.find_system<OtherSystem>(), nullptr);
+    // Created on first use when none is there, then that one each time.
+    OtherSystem* made = &w.system<OtherSystem>();
+    EXPECT_NE(made, &other);
+    EXPECT_EQ(w.find_system<OtherSystem>(), made);
+    EXPECT_EQ(&w.system<OtherSystem>(), made);
+}
