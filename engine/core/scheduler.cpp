@@ -19,6 +19,10 @@ void Wait::wait_timed(Sequence::Handle h) const {
 }
 
 namespace {
+// How many places ahead the frame pass fetches frames and owners: enough
+// to cover a miss to the last-level cache at a resume's pace.
+constexpr std::size_t kFetchAhead = 10;
+
 Sequence::Handle handle_of(SequenceRecord& rec) {
     return Sequence::Handle::from_promise(static_cast<Sequence::promise_type&>(rec));
 }
@@ -239,7 +243,7 @@ bool Scheduler::resume(SequenceRecord& rec) {
 }
 
 void Scheduler::file_frame_wait(const SequenceRecord& rec) {
-    frame_waits_.push_back({time_.frame, rec.start_order, ref_of(rec)});
+    frame_waits_.push_back({time_.frame, rec.start_order, ref_of(rec), &rec, rec.owner});
 }
 
 void Scheduler::finish(SequenceRecord& rec) {
@@ -305,12 +309,19 @@ void Scheduler::wait(SequenceRecord& rec, const Wait& w) {
     }
 }
 
-void Scheduler::prefetch_frame(SequenceRecord& rec) {
-    // Its resume pointer, the record and the body's first locals.
-    const auto* f = static_cast<const char*>(handle_of(rec).address());
+void Scheduler::prefetch_frame(const SequenceRecord& rec) {
+    // Its resume pointer, the record and the body's first locals: the first
+    // two lines of a frame, which starts on a line (engine/sched/frame_pool.hpp).
+    const auto* f = static_cast<const char*>(handle_of(const_cast<SequenceRecord&>(rec)).address());
     __builtin_prefetch(f);
     __builtin_prefetch(f + 64);
-    __builtin_prefetch(f + 127);
+}
+
+void Scheduler::prefetch_owner(const Behaviour* owner) {
+    // The first line of its own type's fields, which follow the engine's
+    // part: a sequence's body mostly works on those, and a resume on
+    // nothing else of it.
+    __builtin_prefetch(reinterpret_cast<const char*>(owner) + sizeof(Behaviour));
 }
 
 void Scheduler::resume_batch(const std::vector<SeqRef>& batch) {
@@ -391,15 +402,20 @@ void Scheduler::run_frame_waits(std::size_t ready) {
     const std::int64_t frame = time_.frame;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < ready; ++i) {
-        // Fetch ahead: the frames of the next few, and the behaviour the one
-        // after next works on (its frame is in by then).
-        if (i + 12 < ready)
-            if (SequenceRecord* r = seq_slots_[list[i + 12].ref.slot].rec) prefetch_frame(*r);
-        if (i + 6 < ready)
-            if (SequenceRecord* r = live(list[i + 6].ref)) __builtin_prefetch(r->owner);
-        const FrameWait w = list[i];
-        SequenceRecord* rec = live(w.ref);
-        if (rec && resume(*rec)) list[keep++] = FrameWait{frame, w.start_order, ref_of(*rec)};
+        // Fetch ahead the frame and the behaviour of one a few places on,
+        // from this list: nothing waits on a load to learn where they are.
+        if (i + kFetchAhead < ready) {
+            prefetch_frame(*list[i + kFetchAhead].rec);
+            prefetch_owner(list[i + kFetchAhead].owner);
+        }
+        // The entry is read again after the resume rather than copied aside:
+        // a copy kept across the call lives on the stack, and reading it back
+        // whole stalls on the stores that made it.
+        SequenceRecord* rec = live(list[i].ref);
+        if (!rec || !resume(*rec)) continue;
+        // Still live after its own resume: the same slot and generation.
+        if (keep != i) list[keep] = list[i];
+        list[keep++].frame = frame;
     }
     // Those kept are in start order and older than any filed meanwhile.
     list.resize(keep);

@@ -53,6 +53,14 @@ private:
     void say(const char* what) { log_info(std::string(what) + "@" + std::to_string(time().frame)); }
 };
 
+// Another type with an operation of the same name as Caller's, and one
+// that finds Caller's through its base.
+class Namesake : public Behaviour {
+public:
+    void A() { log_info("Namesake A@" + std::to_string(time().frame)); }
+};
+class Heir : public Caller {};
+
 void register_types() {
     coretest::register_types();
     registry().add<Caller, Behaviour>("CoreTestTimed_Caller", [](TypeBuilder<Caller>& t) {
@@ -65,6 +73,9 @@ void register_types() {
         t.op("Suicide", &Caller::Suicide);
         t.op("WithArg", &Caller::WithArg);
     });
+    registry().add<Namesake, Behaviour>("CoreTestTimed_Namesake",
+                                        [](TypeBuilder<Namesake>& t) { t.op("A", &Namesake::A); });
+    registry().add<Heir, Caller>("CoreTestTimed_Heir");
 }
 
 using Lines = std::vector<std::string>;
@@ -105,6 +116,27 @@ TEST_F(TimedCalls, FireOnceTheScaledDelayHasPassed) {
         EXPECT_EQ(coretest::journal(local), Lines{"A@" + std::to_string(c.fires_at)});
         EXPECT_FALSE(k->is_invoking("A"));
     }
+}
+
+// The operation is found by type and name whatever was asked for just
+// before: the same name on another type, another name on the same type, an
+// operation of the base, the name in a buffer of its own.
+TEST_F(TimedCalls, EachRequestRunsTheOperationItNames) {
+    Namesake* other = obj->add_component<Namesake>();
+    Heir* heir = obj->add_component<Heir>();
+    std::string a = "A";
+    caller->invoke("A", 0);
+    other->invoke("A", 0);
+    caller->invoke("B", 0);
+    heir->invoke(a, 0);
+    a = "C";
+    heir->invoke(a, 0);
+    other->invoke("A", 0);
+    coretest::run_frames(w, 2);
+    EXPECT_EQ(fired(), (Lines{"A@1", "Namesake A@1", "B@1", "A@1", "C@1", "Namesake A@1"}));
+    // A name the type lacks is still refused after one it has.
+    other->invoke("B", 0);
+    EXPECT_FALSE(other->is_invoking("B"));
 }
 
 TEST_F(TimedCalls, ShortDelayAskedInsideAFrameFiresOnTheNextFrame) {
