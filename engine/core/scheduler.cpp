@@ -74,13 +74,7 @@ void Scheduler::stage(std::uint32_t slot) {
 void Scheduler::unlist(std::uint32_t slot) {
     Behaviour* b = calls_[slot].behaviour;
     if (!b) return;
-    auto& list = b->timed_calls_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].slot != slot) continue;
-        list[i] = list.back();
-        list.pop_back();
-        return;
-    }
+    b->timed_calls_.remove_slot(slot);
 }
 
 void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, double interval, bool real_time) {
@@ -93,7 +87,7 @@ void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, 
     c.due = (real_time ? time_.real_now : time_.now) + std::max(0.0, delay);
     c.interval = interval;
     c.live = true;
-    owner.timed_calls_.push_back({name, slot});
+    owner.timed_calls_.add({name, slot});
     stage(slot);
 }
 
@@ -121,29 +115,18 @@ void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double del
 }
 
 void Scheduler::cancel(const Behaviour& owner, NameId name) {
-    auto& list = const_cast<Behaviour&>(owner).timed_calls_;
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (list[i].name != name) continue;
-        free_call(list[i].slot);
-        list[i] = list.back();
-        list.pop_back();
-    }
+    const_cast<Behaviour&>(owner).timed_calls_.take_name(name, [this](std::uint32_t slot) { free_call(slot); });
 }
 
 void Scheduler::cancel_all(const Behaviour& owner) {
-    auto& list = const_cast<Behaviour&>(owner).timed_calls_;
-    // Swapped out first: nothing a freed call holds can run, but keep the
+    // Taken out first: nothing a freed call holds can run, but keep the
     // list consistent whatever happens.
-    std::vector<Behaviour::TimedCallRef> gone;
-    gone.swap(list);
-    for (const auto& r : gone) free_call(r.slot);
+    for (const auto& r : const_cast<Behaviour&>(owner).timed_calls_.take_all()) free_call(r.slot);
 }
 
 bool Scheduler::is_invoking(const Behaviour& owner, NameId name) const {
     if (owner.is_destroyed()) return false;
-    for (const auto& r : owner.timed_calls_)
-        if (r.name == name) return true;
-    return false;
+    return owner.timed_calls_.has_name(name);
 }
 
 void Scheduler::run_due_calls() {
@@ -311,7 +294,7 @@ void Scheduler::wait(SequenceRecord& rec, const Wait& w) {
 
 void Scheduler::prefetch_frame(const SequenceRecord& rec) {
     // Its resume pointer, the record and the body's first locals: the first
-    // two lines of a frame, which starts on a line (engine/sched/frame_pool.hpp).
+    // 128 bytes of the frame, all of a small one (engine/sched/frame_pool.hpp).
     const auto* f = static_cast<const char*>(handle_of(const_cast<SequenceRecord&>(rec)).address());
     __builtin_prefetch(f);
     __builtin_prefetch(f + 64);

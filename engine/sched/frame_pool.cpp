@@ -18,11 +18,11 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kLine = 16;
+constexpr std::size_t kStep = 16;  // sizes round up to this, and frames pack at it
 // Frames up to this size come from the pool; a sequence with more locals
 // than that is rare, and goes to the general heap.
 constexpr std::size_t kLargest = 1024;
-constexpr std::size_t kClasses = kLargest / kLine;
+constexpr std::size_t kClasses = kLargest / kStep;
 constexpr std::size_t kSlabBytes = 64 * 1024;
 
 struct FreeChunk {
@@ -50,13 +50,13 @@ FramePool& pool() {
     return *p;
 }
 
-std::size_t class_of(std::size_t size) { return (size + kLine - 1) / kLine - 1; }
+std::size_t class_of(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
 }  // namespace
 
 void* alloc_sequence_frame(std::size_t size) {
-    if (size == 0 || size > kLargest) return ::operator new(size, std::align_val_t{kLine});
-    const std::size_t chunk = (class_of(size) + 1) * kLine;
+    if (size == 0 || size > kLargest) return ::operator new(size, std::align_val_t{kStep});
+    const std::size_t chunk = (class_of(size) + 1) * kStep;
     FramePool& p = pool();
     std::lock_guard<std::mutex> hold(p.lock);
     SizeClass& c = p.classes[class_of(size)];
@@ -66,7 +66,7 @@ void* alloc_sequence_frame(std::size_t size) {
         return f;
     }
     if (c.bump == c.bump_end) {
-        auto* slab = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kLine}));
+        auto* slab = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kStep}));
         p.slabs.push_back(slab);
         c.bump = slab;
         c.bump_end = slab + kSlabBytes / chunk * chunk;
@@ -81,10 +81,10 @@ void* alloc_sequence_frame(std::size_t size) {
 void free_sequence_frame(void* frame, std::size_t size) noexcept {
     if (!frame) return;
     if (size == 0 || size > kLargest) {
-        ::operator delete(frame, std::align_val_t{kLine});
+        ::operator delete(frame, std::align_val_t{kStep});
         return;
     }
-    const std::size_t chunk = (class_of(size) + 1) * kLine;
+    const std::size_t chunk = (class_of(size) + 1) * kStep;
     FramePool& p = pool();
     std::lock_guard<std::mutex> hold(p.lock);
     SizeClass& c = p.classes[class_of(size)];

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// A frame of `size` bytes, aligned to a cache line.
+// A frame of `size` bytes, aligned as operator new aligns.
 void* alloc_sequence_frame(std::size_t size);
 // Gives back a frame from alloc_sequence_frame; `size` as allocated.
 void free_sequence_frame(void* frame, std::size_t size) noexcept;

@@ -447,6 +447,34 @@ TEST_F(TimedCalls, ACallActingOnOthersDueInTheSameFrameWins) {
 
 // A behaviour's calls are listed with it; firing or cancelling one must take
 // exactly that one off the list, whatever else the behaviour has pending.
+// A behaviour keeps its newest few calls with it and the rest elsewhere:
+// counts on either side of that, with calls fired, cancelled and asked for
+// again in between.
+TEST_F(TimedCalls, AnyNumberOfCallsOnOneBehaviourFireAndCancelAlike) {
+    for (int n : {1, 3, 4, 5, 8, 9, 17}) {
+        SCOPED_TRACE(n);
+        World local;
+        Caller* k = local.create_object("K").add_component<Caller>();
+        // A due early, then B and C in turn due later.
+        for (int i = 0; i < n; ++i) k->invoke(i % 3 == 0 ? "A" : i % 3 == 1 ? "B" : "C", i % 3 == 0 ? 0.01 : 0.5);
+        const int as = (n + 2) / 3, bs = (n + 1) / 3, cs = n / 3;
+        coretest::run_frames(local, 2);
+        EXPECT_EQ(static_cast<int>(coretest::journal(local).size()), as);
+        EXPECT_FALSE(k->is_invoking("A"));
+        EXPECT_EQ(k->is_invoking("B"), bs > 0);
+        k->invoke("A", 0.01);  // into the room the fired ones left
+        k->cancel_invoke("B");
+        EXPECT_FALSE(k->is_invoking("B"));
+        EXPECT_EQ(k->is_invoking("C"), cs > 0);
+        EXPECT_EQ(local.scheduler().pending_calls(), static_cast<std::size_t>(cs + 1));
+        coretest::run_frames(local, 60);
+        const auto got = coretest::journal(local);
+        EXPECT_EQ(std::count(got.begin(), got.end(), "B@30"), 0);
+        EXPECT_EQ(static_cast<int>(got.size()), as + 1 + cs);
+        EXPECT_EQ(local.scheduler().pending_calls(), 0u);
+    }
+}
+
 TEST_F(TimedCalls, FiringOneOfSeveralLeavesTheRestCancellableByName) {
     caller->invoke("A", 0.1);
     caller->invoke("B", 0.1);
