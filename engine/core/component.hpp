@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
+#include "engine/core/timed_call_list.hpp"
 
 namespace engine {
 
@@ -119,14 +120,10 @@ private:
     bool started_ = false;
     bool start_pending_ = false;
     std::uint8_t moments_ = 0;
+    // Its pending timed calls; next to the fields every call checks.
+    TimedCallList timed_calls_;
     int tick_slot_[3] = {-1, -1, -1};
     std::vector<SequenceRecord*> sequences_;
-    // Its pending timed calls: the name and the scheduler's slot of each.
-    struct TimedCallRef {
-        std::uint32_t name;
-        std::uint32_t slot;
-    };
-    std::vector<TimedCallRef> timed_calls_;
 };
 
 // Computes the moment mask of a behaviour type from the virtuals it overrides.

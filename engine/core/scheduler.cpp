@@ -19,6 +19,10 @@ void Wait::wait_timed(Sequence::Handle h) const {
 }
 
 namespace {
+// How many places ahead the frame pass fetches frames and owners: enough
+// to cover a miss to the last-level cache at a resume's pace.
+constexpr std::size_t kFetchAhead = 10;
+
 Sequence::Handle handle_of(SequenceRecord& rec) {
     return Sequence::Handle::from_promise(static_cast<Sequence::promise_type&>(rec));
 }
@@ -70,13 +74,7 @@ void Scheduler::stage(std::uint32_t slot) {
 void Scheduler::unlist(std::uint32_t slot) {
     Behaviour* b = calls_[slot].behaviour;
     if (!b) return;
-    auto& list = b->timed_calls_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].slot != slot) continue;
-        list[i] = list.back();
-        list.pop_back();
-        return;
-    }
+    b->timed_calls_.remove_slot(slot);
 }
 
 void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, double interval, bool real_time) {
@@ -89,7 +87,7 @@ void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, 
     c.due = (real_time ? time_.real_now : time_.now) + std::max(0.0, delay);
     c.interval = interval;
     c.live = true;
-    owner.timed_calls_.push_back({name, slot});
+    owner.timed_calls_.add({name, slot});
     stage(slot);
 }
 
@@ -117,29 +115,18 @@ void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double del
 }
 
 void Scheduler::cancel(const Behaviour& owner, NameId name) {
-    auto& list = const_cast<Behaviour&>(owner).timed_calls_;
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (list[i].name != name) continue;
-        free_call(list[i].slot);
-        list[i] = list.back();
-        list.pop_back();
-    }
+    const_cast<Behaviour&>(owner).timed_calls_.take_name(name, [this](std::uint32_t slot) { free_call(slot); });
 }
 
 void Scheduler::cancel_all(const Behaviour& owner) {
-    auto& list = const_cast<Behaviour&>(owner).timed_calls_;
-    // Swapped out first: nothing a freed call holds can run, but keep the
+    // Taken out first: nothing a freed call holds can run, but keep the
     // list consistent whatever happens.
-    std::vector<Behaviour::TimedCallRef> gone;
-    gone.swap(list);
-    for (const auto& r : gone) free_call(r.slot);
+    for (const auto& r : const_cast<Behaviour&>(owner).timed_calls_.take_all()) free_call(r.slot);
 }
 
 bool Scheduler::is_invoking(const Behaviour& owner, NameId name) const {
     if (owner.is_destroyed()) return false;
-    for (const auto& r : owner.timed_calls_)
-        if (r.name == name) return true;
-    return false;
+    return owner.timed_calls_.has_name(name);
 }
 
 void Scheduler::run_due_calls() {
@@ -239,7 +226,7 @@ bool Scheduler::resume(SequenceRecord& rec) {
 }
 
 void Scheduler::file_frame_wait(const SequenceRecord& rec) {
-    frame_waits_.push_back({time_.frame, rec.start_order, ref_of(rec)});
+    frame_waits_.push_back({time_.frame, rec.start_order, ref_of(rec), &rec, rec.owner});
 }
 
 void Scheduler::finish(SequenceRecord& rec) {
@@ -305,12 +292,19 @@ void Scheduler::wait(SequenceRecord& rec, const Wait& w) {
     }
 }
 
-void Scheduler::prefetch_frame(SequenceRecord& rec) {
-    // Its resume pointer, the record and the body's first locals.
-    const auto* f = static_cast<const char*>(handle_of(rec).address());
+void Scheduler::prefetch_frame(const SequenceRecord& rec) {
+    // Its resume pointer, the record and the body's first locals: the first
+    // 128 bytes of the frame, all of a small one (engine/sched/frame_pool.hpp).
+    const auto* f = static_cast<const char*>(handle_of(const_cast<SequenceRecord&>(rec)).address());
     __builtin_prefetch(f);
     __builtin_prefetch(f + 64);
-    __builtin_prefetch(f + 127);
+}
+
+void Scheduler::prefetch_owner(const Behaviour* owner) {
+    // The first line of its own type's fields, which follow the engine's
+    // part: a sequence's body mostly works on those, and a resume on
+    // nothing else of it.
+    __builtin_prefetch(reinterpret_cast<const char*>(owner) + sizeof(Behaviour));
 }
 
 void Scheduler::resume_batch(const std::vector<SeqRef>& batch) {
@@ -391,15 +385,20 @@ void Scheduler::run_frame_waits(std::size_t ready) {
     const std::int64_t frame = time_.frame;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < ready; ++i) {
-        // Fetch ahead: the frames of the next few, and the behaviour the one
-        // after next works on (its frame is in by then).
-        if (i + 12 < ready)
-            if (SequenceRecord* r = seq_slots_[list[i + 12].ref.slot].rec) prefetch_frame(*r);
-        if (i + 6 < ready)
-            if (SequenceRecord* r = live(list[i + 6].ref)) __builtin_prefetch(r->owner);
-        const FrameWait w = list[i];
-        SequenceRecord* rec = live(w.ref);
-        if (rec && resume(*rec)) list[keep++] = FrameWait{frame, w.start_order, ref_of(*rec)};
+        // Fetch ahead the frame and the behaviour of one a few places on,
+        // from this list: nothing waits on a load to learn where they are.
+        if (i + kFetchAhead < ready) {
+            prefetch_frame(*list[i + kFetchAhead].rec);
+            prefetch_owner(list[i + kFetchAhead].owner);
+        }
+        // The entry is read again after the resume rather than copied aside:
+        // a copy kept across the call lives on the stack, and reading it back
+        // whole stalls on the stores that made it.
+        SequenceRecord* rec = live(list[i].ref);
+        if (!rec || !resume(*rec)) continue;
+        // Still live after its own resume: the same slot and generation.
+        if (keep != i) list[keep] = list[i];
+        list[keep++].frame = frame;
     }
     // Those kept are in start order and older than any filed meanwhile.
     list.resize(keep);

@@ -137,7 +137,8 @@ private:
     // and is the caller's to file.
     bool resume(SequenceRecord& rec);
     void file_frame_wait(const SequenceRecord& rec);
-    static void prefetch_frame(SequenceRecord& rec);
+    static void prefetch_frame(const SequenceRecord& rec);
+    static void prefetch_owner(const Behaviour* owner);
     void run_frame_waits(std::size_t ready);
     void finish(SequenceRecord& rec);
     void stop_record(SequenceRecord& rec);
@@ -164,11 +165,16 @@ private:
     // Waiting for the next frame (seconds(0) among them: such a wait is due
     // on the next frame whatever the time scale), in the order they began
     // waiting, so those from earlier frames are a prefix; each with what the
-    // frame's pass needs, so it reads no frame it does not resume.
+    // frame's pass needs, so it reads no frame it does not resume. The frame
+    // and owner addresses are only for fetching ahead (a stopped sequence's
+    // are stale, and fetching them is harmless): the pass reads them here,
+    // in a list it walks forward, rather than from a frame not yet in.
     struct FrameWait {
         std::int64_t frame;
         std::uint64_t start_order;
         SeqRef ref;
+        const SequenceRecord* rec;
+        const Behaviour* owner;
     };
     std::vector<FrameWait> frame_waits_;
     std::vector<FrameWait> frame_spare_;  // keeps its capacity from frame to frame

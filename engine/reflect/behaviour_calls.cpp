@@ -8,14 +8,28 @@
 namespace engine {
 
 namespace {
+// The operation a timed call last named, with its type. Games ask for the
+// same operations by the same names over and over, so one check of the
+// text against it mostly replaces the walk over the type's operations and
+// its bases'. Types and their operations live as long as the process.
+struct LastOp {
+    const TypeInfo* type = nullptr;
+    const OpInfo* op = nullptr;
+};
+thread_local LastOp last_op;
+
 const OpInfo* find_op(const Behaviour& b, std::string_view name) {
-    const OpInfo* op = b.type() ? b.type()->op(name) : nullptr;
+    const TypeInfo* type = b.type();
+    if (type && type == last_op.type && last_op.op->name == name) return last_op.op;
+    const OpInfo* op = type ? type->op(name) : nullptr;
     if (!op)
         log_error("Cannot invoke \"" + std::string(name) + "\" on " + b.type_name() + " of \"" +
                   b.game_object().name() + "\": no such operation");
     else if (op->arg != Value::Kind::None) {
         log_error("Cannot invoke \"" + std::string(name) + "\" on " + b.type_name() + ": it takes an argument");
         op = nullptr;
+    } else {
+        last_op = {type, op};
     }
     return op;
 }
@@ -27,25 +41,25 @@ TimedOp timed(const OpInfo& op) {
 
 void Behaviour::invoke(std::string_view op, double delay) {
     if (is_destroyed()) return;
-    if (const OpInfo* info = find_op(*this, op)) world().scheduler().invoke(*this, timed(*info), intern(op), delay, -1);
+    if (const OpInfo* info = find_op(*this, op)) world().scheduler().invoke(*this, timed(*info), info->id, delay, -1);
 }
 
 void Behaviour::invoke_repeating(std::string_view op, double delay, double interval) {
     if (is_destroyed()) return;
     if (const OpInfo* info = find_op(*this, op))
-        world().scheduler().invoke(*this, timed(*info), intern(op), delay, std::max(0.0, interval));
+        world().scheduler().invoke(*this, timed(*info), info->id, delay, std::max(0.0, interval));
 }
 
 void Behaviour::invoke_real(std::string_view op, double delay) {
     if (is_destroyed()) return;
     if (const OpInfo* info = find_op(*this, op))
-        world().scheduler().invoke(*this, timed(*info), intern(op), delay, -1, /*real_time=*/true);
+        world().scheduler().invoke(*this, timed(*info), info->id, delay, -1, /*real_time=*/true);
 }
 
 void Behaviour::invoke_repeating_real(std::string_view op, double delay, double interval) {
     if (is_destroyed()) return;
     if (const OpInfo* info = find_op(*this, op))
-        world().scheduler().invoke(*this, timed(*info), intern(op), delay, std::max(0.0, interval), /*real_time=*/true);
+        world().scheduler().invoke(*this, timed(*info), info->id, delay, std::max(0.0, interval), /*real_time=*/true);
 }
 
 void Behaviour::start_sequence(std::string_view name) { start_sequence(name, Value()); }

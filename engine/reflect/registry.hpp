@@ -22,6 +22,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/names.hpp"
 #include "engine/reflect/value.hpp"
 #include "engine/sched/sequence.hpp"
 
@@ -56,6 +57,7 @@ struct FieldInfo {
 
 struct OpInfo {
     std::string name;
+    NameId id = kNoName;  // `name` interned at registration: timed calls file and cancel by it
     Value::Kind arg = Value::Kind::None;  // None: no argument
     std::function<void(Component&, const Value&)> call;
 };
@@ -381,6 +383,7 @@ public:
     TypeBuilder& op(std::string name, R (C::*fn)()) {
         OpInfo o;
         o.name = std::move(name);
+        o.id = intern(o.name);
         o.call = [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); };
         info_.ops.push_back(std::move(o));
         return *this;
@@ -389,6 +392,7 @@ public:
     TypeBuilder& op(std::string name, R (C::*fn)(A)) {
         OpInfo o;
         o.name = std::move(name);
+        o.id = intern(o.name);
         o.arg = ArgTraits<A>::kind();
         o.call = [fn, n = o.name](Component& c, const Value& v) {
             std::remove_cvref_t<A> a{};

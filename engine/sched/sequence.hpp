@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/sched/frame_pool.hpp"
+
 namespace engine {
 
 class AsyncLoad;
@@ -40,6 +42,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the scheduler's pool (engine/sched/frame_pool.hpp).
+        static void* operator new(std::size_t size) { return alloc_sequence_frame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { free_sequence_frame(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -91,9 +96,33 @@ private:
     void wait_timed(Sequence::Handle h) const;
 };
 
-inline Wait seconds(double s) { return {WaitKind::Scaled, s, nullptr}; }
-inline Wait real_seconds(double s) { return {WaitKind::Real, s, nullptr}; }
-inline Wait next_frame() { return {WaitKind::Frame, 0, nullptr}; }
+// The commonest waits as awaitables of their own, so the frame of a
+// sequence that waits on them keeps no room for a load it never names (a
+// smaller frame is a faster resume). Each converts to a Wait, to be kept or
+// passed about like any other.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept { h.promise().wait_next_frame = true; }
+    void await_resume() const noexcept {}
+    operator Wait() const { return {WaitKind::Frame, 0, nullptr}; }
+};
+struct Delay {
+    WaitKind kind;  // Scaled or Real
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const {
+        if (seconds > 0)
+            Wait{kind, seconds, nullptr}.await_suspend(h);
+        else
+            h.promise().wait_next_frame = true;  // as Wait does: no time is the next frame
+    }
+    void await_resume() const noexcept {}
+    operator Wait() const { return {kind, seconds, nullptr}; }
+};
+
+inline Delay seconds(double s) { return {WaitKind::Scaled, s}; }
+inline Delay real_seconds(double s) { return {WaitKind::Real, s}; }
+inline NextFrame next_frame() { return {}; }
 inline Wait physics_step() { return {WaitKind::Physics, 0, nullptr}; }
 // Resumes once the asynchronous load has finished.
 inline Wait scene_load(std::shared_ptr<AsyncLoad> load) { return {WaitKind::Load, 0, std::move(load)}; }

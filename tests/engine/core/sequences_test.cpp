@@ -3,6 +3,7 @@
 // stop-while-resuming cases are about coroutine frames freed at the right time.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +77,29 @@ public:
     }
     Sequence NamedLoop() {
         for (;;) co_await next_frame();
+    }
+    // The awaitables seconds(), real_seconds() and next_frame() give,
+    // awaited as they are rather than kept as a Wait.
+    Sequence OnceDirect(WaitKind kind, double s, std::string tag) {
+        say(tag, "begin");
+        if (kind == WaitKind::Frame)
+            co_await next_frame();
+        else if (kind == WaitKind::Real)
+            co_await real_seconds(s);
+        else
+            co_await seconds(s);
+        say(tag, "end");
+    }
+    // A frame larger than the pooled sizes, and locals that must survive
+    // each wait.
+    Sequence Big(std::string tag, int* freed) {
+        FrameGuard guard{freed};
+        std::array<int, 1024> counts{};
+        for (int i = 0;; ++i) {
+            counts[static_cast<std::size_t>(i) % counts.size()] = i;
+            co_await next_frame();
+            say(tag, std::to_string(counts[static_cast<std::size_t>(i) % counts.size()]));
+        }
     }
 };
 
@@ -154,7 +178,30 @@ TEST_F(Sequences, EachWaitEndsAtTheFirstFrameItHasFullyElapsed) {
         if (c.resumes_at) expected.push_back("w end@" + std::to_string(c.resumes_at));
         EXPECT_EQ(coretest::journal(local), expected);
         EXPECT_EQ(r->running_sequences(), c.resumes_at ? 0 : 1);
+        // The waits with awaitables of their own end on the same frame
+        // awaited directly.
+        if (c.wait.kind == WaitKind::Physics) continue;
+        World direct;
+        Runner* d = direct.create_object("R").add_component<Runner>();
+        direct.set_time_scale(c.scale);
+        d->start_sequence(d->OnceDirect(c.wait.kind, c.wait.seconds, "w"));
+        coretest::run_frames(direct, c.resumes_at ? c.resumes_at + 5 : 300, c.frame);
+        EXPECT_EQ(coretest::journal(direct), expected) << "awaited directly";
     }
+}
+
+TEST_F(Sequences, FramesOfAnySizeKeepTheirLocalsAndAreFreedWhenStopped) {
+    runner->start_sequence(runner->Big("big", &freed), "big");
+    runner->start_sequence(runner->Loop("small", &freed), "small");
+    coretest::run_frames(w, 2);
+    runner->stop_sequence("big");
+    EXPECT_EQ(freed, 1);
+    // Started again where the stopped frames were.
+    runner->start_sequence(runner->Big("big2", &freed), "big2");
+    coretest::run_frames(w, 1);
+    runner->stop_all_sequences();
+    EXPECT_EQ(freed, 3);
+    EXPECT_EQ(lines(), (Lines{"big 0@1", "small tick@1", "big 1@2", "small tick@2", "small tick@3", "big2 0@3"}));
 }
 
 TEST_F(Sequences, WaitsInARowDoNotDrift) {
@@ -404,6 +451,14 @@ TEST_F(Sequences, ActingOnSequencesWhileOneResumesIsSafe) {
         {"destroys the object", [](Runner& r) { r.world().destroy(r.game_object()); },
          {"S0 resumed@1", "S1 resumed@1"}},
         {"destroys the behaviour", [](Runner& r) { r.world().destroy(r); }, {"S0 resumed@1", "S1 resumed@1"}},
+        // The new one takes the stopped one's frame and table slot, while the
+        // stopped one's wait is still ahead in this frame's pass.
+        {"stops a later one and starts another in its place",
+         [](Runner& r) {
+             r.stop_sequence("S2");
+             r.start_sequence(r.Actor("S3", nullptr), "S3");
+         },
+         {"S0 resumed@1", "S1 resumed@1", "S0 again@2", "S1 again@2", "S3 resumed@2", "S3 again@3"}},
         {"starts another", [](Runner& r) { r.start_sequence(r.Actor("S3", nullptr), "S3"); },
          {"S0 resumed@1", "S1 resumed@1", "S2 resumed@1", "S0 again@2", "S1 again@2", "S2 again@2", "S3 resumed@2",
           "S3 again@3"}},

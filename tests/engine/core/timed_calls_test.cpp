@@ -53,6 +53,14 @@ private:
     void say(const char* what) { log_info(std::string(what) + "@" + std::to_string(time().frame)); }
 };
 
+// Another type with an operation of the same name as Caller's, and one
+// that finds Caller's through its base.
+class Namesake : public Behaviour {
+public:
+    void A() { log_info("Namesake A@" + std::to_string(time().frame)); }
+};
+class Heir : public Caller {};
+
 void register_types() {
     coretest::register_types();
     registry().add<Caller, Behaviour>("CoreTestTimed_Caller", [](TypeBuilder<Caller>& t) {
@@ -65,6 +73,9 @@ void register_types() {
         t.op("Suicide", &Caller::Suicide);
         t.op("WithArg", &Caller::WithArg);
     });
+    registry().add<Namesake, Behaviour>("CoreTestTimed_Namesake",
+                                        [](TypeBuilder<Namesake>& t) { t.op("A", &Namesake::A); });
+    registry().add<Heir, Caller>("CoreTestTimed_Heir");
 }
 
 using Lines = std::vector<std::string>;
@@ -105,6 +116,27 @@ TEST_F(TimedCalls, FireOnceTheScaledDelayHasPassed) {
         EXPECT_EQ(coretest::journal(local), Lines{"A@" + std::to_string(c.fires_at)});
         EXPECT_FALSE(k->is_invoking("A"));
     }
+}
+
+// The operation is found by type and name whatever was asked for just
+// before: the same name on another type, another name on the same type, an
+// operation of the base, the name in a buffer of its own.
+TEST_F(TimedCalls, EachRequestRunsTheOperationItNames) {
+    Namesake* other = obj->add_component<Namesake>();
+    Heir* heir = obj->add_component<Heir>();
+    std::string a = "A";
+    caller->invoke("A", 0);
+    other->invoke("A", 0);
+    caller->invoke("B", 0);
+    heir->invoke(a, 0);
+    a = "C";
+    heir->invoke(a, 0);
+    other->invoke("A", 0);
+    coretest::run_frames(w, 2);
+    EXPECT_EQ(fired(), (Lines{"A@1", "Namesake A@1", "B@1", "A@1", "C@1", "Namesake A@1"}));
+    // A name the type lacks is still refused after one it has.
+    other->invoke("B", 0);
+    EXPECT_FALSE(other->is_invoking("B"));
 }
 
 TEST_F(TimedCalls, ShortDelayAskedInsideAFrameFiresOnTheNextFrame) {
@@ -415,6 +447,34 @@ TEST_F(TimedCalls, ACallActingOnOthersDueInTheSameFrameWins) {
 
 // A behaviour's calls are listed with it; firing or cancelling one must take
 // exactly that one off the list, whatever else the behaviour has pending.
+// A behaviour keeps its newest few calls with it and the rest elsewhere:
+// counts on either side of that, with calls fired, cancelled and asked for
+// again in between.
+TEST_F(TimedCalls, AnyNumberOfCallsOnOneBehaviourFireAndCancelAlike) {
+    for (int n : {1, 3, 4, 5, 8, 9, 17}) {
+        SCOPED_TRACE(n);
+        World local;
+        Caller* k = local.create_object("K").add_component<Caller>();
+        // A due early, then B and C in turn due later.
+        for (int i = 0; i < n; ++i) k->invoke(i % 3 == 0 ? "A" : i % 3 == 1 ? "B" : "C", i % 3 == 0 ? 0.01 : 0.5);
+        const int as = (n + 2) / 3, bs = (n + 1) / 3, cs = n / 3;
+        coretest::run_frames(local, 2);
+        EXPECT_EQ(static_cast<int>(coretest::journal(local).size()), as);
+        EXPECT_FALSE(k->is_invoking("A"));
+        EXPECT_EQ(k->is_invoking("B"), bs > 0);
+        k->invoke("A", 0.01);  // into the room the fired ones left
+        k->cancel_invoke("B");
+        EXPECT_FALSE(k->is_invoking("B"));
+        EXPECT_EQ(k->is_invoking("C"), cs > 0);
+        EXPECT_EQ(local.scheduler().pending_calls(), static_cast<std::size_t>(cs + 1));
+        coretest::run_frames(local, 60);
+        const auto got = coretest::journal(local);
+        EXPECT_EQ(std::count(got.begin(), got.end(), "B@30"), 0);
+        EXPECT_EQ(static_cast<int>(got.size()), as + 1 + cs);
+        EXPECT_EQ(local.scheduler().pending_calls(), 0u);
+    }
+}
+
 TEST_F(TimedCalls, FiringOneOfSeveralLeavesTheRestCancellableByName) {
     caller->invoke("A", 0.1);
     caller->invoke("B", 0.1);
