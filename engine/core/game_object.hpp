@@ -42,7 +42,9 @@ public:
     // Every write of the local values or the parent stamps the transform
     // with the next tick of one clock: a world pose whose chain to the root
     // holds no stamp newer than a tick read earlier has not changed since
-    // then (the physics step syncs only what moved).
+    // then (the physics step syncs only what moved). The clock is a plain
+    // counter: objects are only ever built and moved on the frame thread
+    // (other threads hand work over through World::post).
     [[nodiscard]] std::uint64_t change_stamp() const { return stamp_; }
     [[nodiscard]] static std::uint64_t change_clock() { return clock_; }
 
