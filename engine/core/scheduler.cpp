@@ -26,6 +26,19 @@ constexpr std::size_t kFetchAhead = 10;
 Sequence::Handle handle_of(SequenceRecord& rec) {
     return Sequence::Handle::from_promise(static_cast<Sequence::promise_type&>(rec));
 }
+
+// A free slot, the one freed last (still in cache) first, else a new one at
+// the end of `items`.
+template <class V>
+std::uint32_t take_slot(std::vector<std::uint32_t>& free, V& items) {
+    if (!free.empty()) {
+        const std::uint32_t s = free.back();
+        free.pop_back();
+        return s;
+    }
+    items.emplace_back();
+    return static_cast<std::uint32_t>(items.size() - 1);
+}
 }  // namespace
 
 Scheduler::Scheduler(Time& time) : time_(time) {}
@@ -44,13 +57,7 @@ Scheduler::~Scheduler() {
 
 std::uint32_t Scheduler::alloc_call() {
     ++live_calls_;
-    if (!free_calls_.empty()) {
-        std::uint32_t s = free_calls_.back();
-        free_calls_.pop_back();
-        return s;
-    }
-    calls_.emplace_back();
-    return static_cast<std::uint32_t>(calls_.size() - 1);
+    return take_slot(free_calls_, calls_);
 }
 
 void Scheduler::free_call(std::uint32_t slot) {
@@ -92,14 +99,7 @@ void Scheduler::invoke(Behaviour& owner, TimedOp op, NameId name, double delay, 
 }
 
 void Scheduler::invoke_callback(const std::shared_ptr<Handle>& owner, double delay, std::function<void()> fn) {
-    std::uint32_t cb;
-    if (!free_callbacks_.empty()) {
-        cb = free_callbacks_.back();
-        free_callbacks_.pop_back();
-    } else {
-        cb = static_cast<std::uint32_t>(callbacks_.size());
-        callbacks_.emplace_back();
-    }
+    const std::uint32_t cb = take_slot(free_callbacks_, callbacks_);
     callbacks_[cb] = Callback{owner, std::move(fn)};
     const std::uint32_t slot = alloc_call();
     Call& c = calls_[slot];
@@ -193,14 +193,7 @@ void Scheduler::fire_due(CallHeap& heap, double clock_now) {
 void Scheduler::start(Behaviour& owner, Sequence::Handle coro, NameId name) {
     if (!coro) return;
     SequenceRecord& rec = coro.promise();
-    std::uint32_t slot;
-    if (!free_seq_slots_.empty()) {
-        slot = free_seq_slots_.back();
-        free_seq_slots_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(seq_slots_.size());
-        seq_slots_.emplace_back();
-    }
+    const std::uint32_t slot = take_slot(free_seq_slots_, seq_slots_);
     seq_slots_[slot].rec = &rec;
     rec.scheduler = this;
     rec.owner = &owner;
