@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <numbers>
 #include <string>
@@ -221,23 +220,13 @@ void traffic(Node& group, Assets& assets, const Effects& fx) {
 // ---- pedestrians
 
 void pedestrians(Node& group, Assets& assets) {
-    const std::string walker = civilian_template(assets);
-    struct Loop {
-        const char* name;
-        double x0, x1, z0, z1;
-    };
     // Round the blocks just outside the inner ring, 3 m in from the kerb, as the city's own.
-    const Loop loops[] = {{"East", 111, 189, 11, 89},
-                          {"West", -189, -111, -89, -11},
-                          {"North", 11, 89, 111, 189},
-                          {"South", -89, -11, -189, -111}};
-    for (const auto& l : loops) {
-        Node& path = group.child(l.name);
-        path.add("PedestrianPath", json{{"loop", true}, {"width", 2}});
-        const V3 corners[] = {{l.x0, 0, l.z0}, {l.x1, 0, l.z0}, {l.x1, 0, l.z1}, {l.x0, 0, l.z1}};
-        for (std::size_t k = 0; k < std::size(corners); ++k) path.child("P" + std::to_string(k)).at(corners[k]);
-        path.add("CrowdSpawner", json{{"walker", walker}, {"count", 8}});
-    }
+    walk_loops(group, civilian_template(assets),
+               {{"East", 111, 189, 11, 89},
+                {"West", -189, -111, -89, -11},
+                {"North", 11, 89, 111, 189},
+                {"South", -89, -11, -189, -111}},
+               8);
 }
 
 void busy_city(Assets& assets, const Effects& fx, const City& city) {
@@ -271,16 +260,7 @@ int main(int argc, char** argv) {
         gen::generate(out, content / "data", gen::Variant{"_busyBench", tune, busy_city});
         fs::remove_all(root);
         fs::copy(content, root, fs::copy_options::recursive);
-        for (const auto& [rel, bytes] : out.files()) {
-            const fs::path file = root / rel;
-            fs::create_directories(file.parent_path());
-            std::ofstream f(file, std::ios::binary | std::ios::trunc);
-            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!f) {
-                std::cerr << "gen-busy-bench: cannot write " << file.string() << "\n";
-                return 1;
-            }
-        }
+        out.write_under(root);
     } catch (const std::exception& e) {
         std::cerr << "gen-busy-bench: " << e.what() << "\n";
         return 1;

@@ -288,6 +288,13 @@ V3 vehicle_body(Node& n, bool van, const std::string& paint, Assets& assets);
 void vehicle_breaks(Node& n, Assets& assets, const Effects& fx, bool van);
 // The walking civilian the pedestrian paths' crowd spawners make.
 std::string civilian_template(Assets& assets);
+// A rectangle of pavement walkers go round, between x0..x1 and z0..z1.
+struct WalkLoop {
+    const char* name;
+    double x0, x1, z0, z1;
+};
+// Each loop under `group` as a looping pedestrian path, `count` of `walker` on it.
+void walk_loops(Node& group, const std::string& walker, const std::vector<WalkLoop>& loops, int count);
 // The harbour canal along the north edge, where robots drown and cars sink, and the hazards.
 void build_water(Assets& assets, const City& city);
 

@@ -6,7 +6,6 @@
 // fresh run in a scratch folder with the committed files.
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -34,16 +33,7 @@ int main(int argc, char** argv) {
         gen::Output out;
         gen::generate(out, data);
         gen::generate_menus(out, data);
-        for (const auto& [rel, bytes] : out.files()) {
-            fs::path file = root / rel;
-            fs::create_directories(file.parent_path());
-            std::ofstream f(file, std::ios::binary | std::ios::trunc);
-            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!f) {
-                std::cerr << "gen-gameplay: cannot write " << file.string() << "\n";
-                return 1;
-            }
-        }
+        out.write_under(root);
         std::cout << "gen-gameplay: wrote " << out.files().size() << " files to " << root.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "gen-gameplay: " << e.what() << "\n";

@@ -1,6 +1,7 @@
 #include "tools/gen_gameplay/model.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <stdexcept>
 
@@ -313,6 +314,16 @@ void Output::bytes_file(const std::string& rel, std::string bytes) {
     // contents under one name are a generator bug.
     auto [it, fresh] = files_.emplace(rel, bytes);
     if (!fresh && it->second != bytes) throw std::logic_error(rel + " is written twice with different contents");
+}
+
+void Output::write_under(const std::filesystem::path& root) const {
+    for (const auto& [rel, bytes] : files_) {
+        const std::filesystem::path file = root / rel;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream f(file, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!f) throw std::runtime_error("cannot write " + file.string());
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // References are taken from the objects themselves (`ref(node)`), never
 // typed as strings, so a renamed or moved object cannot leave a dangling path.
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -158,6 +159,9 @@ public:
     void json_file(const std::string& rel, const json& j);
     void bytes_file(const std::string& rel, std::string bytes);
     [[nodiscard]] const std::map<std::string, std::string>& files() const { return files_; }
+    // Writes every file under `root`, making folders as needed; throws
+    // naming the first file that cannot be written.
+    void write_under(const std::filesystem::path& root) const;
 
 private:
     std::map<std::string, std::string> files_;

@@ -389,28 +389,28 @@ std::string civilian_template(Assets& assets) {
     return assets.templ("Civilian", root);
 }
 
+void walk_loops(Node& group, const std::string& walker, const std::vector<WalkLoop>& loops, int count) {
+    for (const auto& l : loops) {
+        Node& path = group.child(l.name);
+        path.add("PedestrianPath", json{{"loop", true}, {"width", 2}});
+        const V3 corners[] = {{l.x0, 0, l.z0}, {l.x1, 0, l.z0}, {l.x1, 0, l.z1}, {l.x0, 0, l.z1}};
+        for (std::size_t k = 0; k < std::size(corners); ++k) path.child("P" + std::to_string(k)).at(corners[k]);
+        path.add("CrowdSpawner", json{{"walker", walker}, {"count", count}});
+    }
+}
+
 namespace {
 
 // Loops round two city blocks and the two parks by the central crossing, a
 // few metres in from the kerb, between the road and the buildings.
 void civilians(Node& city, Assets& assets) {
     const std::string walker = civilian_template(assets);
-    Node& group = city.child("Civilians");
-    struct Loop {
-        const char* name;
-        double x0, x1, z0, z1;
-    };
-    const Loop loops[] = {{"BlockSW", -89, -11, -89, -11},
-                          {"BlockNE", 11, 89, 11, 89},
-                          {"ParkNW", -89, -11, 11, 89},
-                          {"ParkSE", 11, 89, -89, -11}};
-    for (const auto& l : loops) {
-        Node& path = group.child(l.name);
-        path.add("PedestrianPath", json{{"loop", true}, {"width", 2}});
-        const V3 corners[] = {{l.x0, 0, l.z0}, {l.x1, 0, l.z0}, {l.x1, 0, l.z1}, {l.x0, 0, l.z1}};
-        for (std::size_t k = 0; k < std::size(corners); ++k) path.child("P" + std::to_string(k)).at(corners[k]);
-        path.add("CrowdSpawner", json{{"walker", walker}, {"count", 4}});
-    }
+    walk_loops(city.child("Civilians"), walker,
+               {{"BlockSW", -89, -11, -89, -11},
+                {"BlockNE", 11, 89, 11, 89},
+                {"ParkNW", -89, -11, 11, 89},
+                {"ParkSE", 11, 89, -89, -11}},
+               4);
 }
 
 // ---- the cars' health
